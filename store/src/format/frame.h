@@ -1,0 +1,54 @@
+#pragma once
+
+// One entry of a box, in memory and in the box file. The index, the write job and compaction
+// share a frame: the back end fills in `length` and `offset` once the frame is written.
+
+#include "arvex/key.h"
+#include "arvex/value.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace arvex {
+
+class Frame {
+public:
+    Frame(Key key, Value value, std::optional<std::int64_t> length = std::nullopt,
+          std::int64_t offset = -1);
+    // A tombstone: the key is deleted; it carries no value.
+    static Frame tombstone(Key key, std::optional<std::int64_t> length = std::nullopt);
+
+    const Key& key() const { return key_; }
+    const Value& value() const { return value_; }
+    bool deleted() const { return deleted_; }
+
+    // The frame's total number of bytes in the box file; unset until written or read.
+    std::optional<std::int64_t> length() const { return length_; }
+    void setLength(std::int64_t length) { length_ = length; }
+    // Position of the frame's first byte in the box file; -1 until written or read.
+    std::int64_t offset() const { return offset_; }
+    void setOffset(std::int64_t offset) { offset_ = offset; }
+
+    QString toString() const;
+    std::size_t hash() const;
+
+    // Key, value, length and the tombstone flag; the offset takes no part.
+    friend bool operator==(const Frame& a, const Frame& b);
+
+private:
+    Frame(Key key, Value value, bool deleted, std::optional<std::int64_t> length,
+          std::int64_t offset);
+
+    Key key_;
+    Value value_;
+    bool deleted_;
+    std::optional<std::int64_t> length_;
+    std::int64_t offset_;
+};
+
+using FrameRef = std::shared_ptr<Frame>;
+
+}  // namespace arvex
