@@ -1,0 +1,19 @@
+#pragma once
+
+// CRC-32 of ISO-HDLC (IEEE 802.3): reflected polynomial 0xEDB88320, initial value and final
+// XOR 0xFFFFFFFF. Every frame of a box file ends in it.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace arvex {
+
+class Crc32 {
+public:
+    // The CRC-32 of the `length` bytes of `bytes` that begin at `offset`.
+    static std::uint32_t compute(std::span<const std::uint8_t> bytes, std::size_t offset,
+                                 std::size_t length);
+};
+
+}  // namespace arvex

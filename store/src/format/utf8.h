@@ -1,0 +1,22 @@
+#pragma once
+
+// UTF-8 at the edge of the box file. Text is encoded straight into the writer's buffer and
+// decoded strictly: malformed bytes are an error, never replaced.
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace arvex::utf8 {
+
+// The number of bytes `encode` writes for `text`. A lone surrogate counts as U+FFFD.
+std::size_t encodedLength(QStringView text);
+// Writes the UTF-8 form of `text` to `out`, which has room for encodedLength(text) bytes.
+void encode(QStringView text, std::uint8_t* out);
+// Decodes well-formed UTF-8; anything else throws FormatError.
+QString decodeStrict(std::span<const std::uint8_t> bytes);
+
+}  // namespace arvex::utf8
