@@ -1,19 +1,19 @@
 #pragma once
 
 // Runs a blocking call on Qt's global thread pool and awaits it on the event loop, so that the
-// awaiting task really returns to the loop. The call's own exception reaches the awaiting
-// task unchanged.
+// awaiting task really returns to the loop while the call runs. The call's own exception
+// reaches the awaiting task unchanged, on the loop's thread.
 //
-// GCC 12 destroys the closure of a lambda expression twice when the lambda expression appears
-// inside a co_await expression, which frees what it captured (a QString, a vector) too early.
-// Name such a lambda before the co_await: `const auto call = [path] {...};
-// co_await runBlocking(call);`.
+// Do not write a capturing lambda inside a co_await expression: GCC 12 destroys the captures of
+// such a temporary twice. Name the function first, or return runBlocking's task directly.
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -22,14 +22,17 @@
 namespace arvex {
 
 template <class Function>
-auto runBlocking(Function function) -> QCoro::Task<std::invoke_result_t<Function>> {
-    using Result = std::invoke_result_t<Function>;
+auto runBlocking(Function function) -> QCoro::Task<std::invoke_result_t<Function&>> {
+    using Result = std::invoke_result_t<Function&>;
     // QtConcurrent would wrap a foreign exception in QUnhandledException; carry it ourselves.
     struct Outcome {
         std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
         std::exception_ptr error;
     };
-    QFuture<Outcome> running = QtConcurrent::run([function = std::move(function)]() mutable {
+    // QCoro resumes at once on a future that has already finished, and a quick call can finish
+    // before it is awaited. One pass through the loop first makes every call a real suspension.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    auto call = [function = std::move(function)]() mutable {
         Outcome result;
         try {
             if constexpr (std::is_void_v<Result>) {
@@ -41,8 +44,9 @@ auto runBlocking(Function function) -> QCoro::Task<std::invoke_result_t<Function
             result.error = std::current_exception();
         }
         return result;
-    });
-    Outcome outcome = co_await running;
+    };
+    const QFuture<Outcome> future = QtConcurrent::run(std::move(call));
+    Outcome outcome = co_await future;
     if (outcome.error) {
         std::rethrow_exception(outcome.error);
     }
