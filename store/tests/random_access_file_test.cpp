@@ -15,7 +15,7 @@
 namespace arvex {
 namespace {
 
-using testing::bytesOf;
+using testing::textBytes;
 using testing::readFileBytes;
 using testing::runTask;
 using testing::writeFileBytes;
@@ -48,36 +48,36 @@ TEST_F(RandomAccessFileTest, WritingModesCreateKeepOrCutTheFile) {
         const QString path = pathOf("file");
         QFile::remove(path);
         if (c.before) {
-            writeFileBytes(path, bytesOf(*c.before));
+            writeFileBytes(path, textBytes(*c.before));
         }
         auto file = runTask(RandomAccessFile::open(path, c.mode));
         EXPECT_EQ(file->position(), c.positionAtOpen);
-        runTask(file->write(bytesOf("de")));
+        runTask(file->write(textBytes("de")));
         EXPECT_EQ(file->position(), c.positionAtOpen + 2);
         EXPECT_EQ(runTask(file->length()), c.positionAtOpen + 2);
         runTask(file->close());
-        EXPECT_EQ(readFileBytes(path), bytesOf(c.after));
+        EXPECT_EQ(readFileBytes(path), textBytes(c.after));
     }
 }
 
 TEST_F(RandomAccessFileTest, WritesLandAtTheHandlesPositionAndTruncateCuts) {
     const QString path = pathOf("file");
-    writeFileBytes(path, bytesOf("abcdef"));
+    writeFileBytes(path, textBytes("abcdef"));
     auto file = runTask(RandomAccessFile::open(path, Mode::append));
     runTask(file->truncate(4));
     file->setPosition(1);
-    runTask(file->write(bytesOf("XYZW")));
+    runTask(file->write(textBytes("XYZW")));
     runTask(file->close());
-    EXPECT_EQ(readFileBytes(path), bytesOf("aXYZW"));
+    EXPECT_EQ(readFileBytes(path), textBytes("aXYZW"));
 }
 
 TEST_F(RandomAccessFileTest, ReadsForwardAndReturnsFewerBytesAtTheEnd) {
     const QString path = pathOf("file");
-    writeFileBytes(path, bytesOf("abc"));
+    writeFileBytes(path, textBytes("abc"));
     auto file = runTask(RandomAccessFile::open(path, Mode::read));
     testing::Bytes buffer(2);
     EXPECT_EQ(runTask(file->read(buffer)), 2u);
-    EXPECT_EQ(buffer, bytesOf("ab"));
+    EXPECT_EQ(buffer, textBytes("ab"));
     EXPECT_EQ(runTask(file->read(buffer)), 1u);
     EXPECT_EQ(buffer[0], 'c');
     EXPECT_EQ(file->position(), 3);

@@ -36,7 +36,7 @@ inline void writeFileBytes(const QString& path, std::span<const std::uint8_t> by
     }
 }
 
-inline Bytes bytesOf(const char* text) {
+inline Bytes textBytes(const char* text) {
     const std::string_view view(text);
     return Bytes(view.begin(), view.end());
 }
