@@ -15,9 +15,9 @@
 namespace arvex {
 namespace {
 
-using testing::textBytes;
 using testing::readFileBytes;
 using testing::runTask;
+using testing::textBytes;
 using testing::writeFileBytes;
 using Mode = RandomAccessFile::Mode;
 

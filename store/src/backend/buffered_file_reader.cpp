@@ -35,8 +35,13 @@ QCoro::Task<std::size_t> BufferedFileReader::loadBytes(std::size_t n) {
 }
 
 QCoro::Task<> BufferedFileReader::require(std::size_t n) {
-    if (remaining() < n && co_await loadBytes(n) < n) {
-        throw ArvexError("Could not compact box: Unexpected EOF.");
+    if (remaining() >= n) {
+        co_return;
+    }
+    // Kept out of the condition above: GCC 12 miscompiles a co_await inside `&&`.
+    const std::size_t available = co_await loadBytes(n);
+    if (available < n) {
+        throw ArvexError(QStringLiteral("Could not compact box: Unexpected EOF."));
     }
 }
 

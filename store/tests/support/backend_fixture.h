@@ -33,11 +33,11 @@ inline FrameRef tombstone(Key key) {
     return std::make_shared<Frame>(Frame::tombstone(std::move(key)));
 }
 
-// A frame of exactly `length` bytes: the string key `key` and a text of 'x's.
+// A frame of exactly `length` bytes: the string key `key` and a text of `fill`s.
 // REQUIRES: `length` leaves room for the key and an empty text.
-inline FrameRef entryOfLength(const char* key, std::size_t length) {
+inline FrameRef entryOfLength(const char* key, std::size_t length, char fill = 'x') {
     const std::size_t overhead = 4 + 2 + std::strlen(key) + 5 + 4;
-    return entry(key, QString(static_cast<qsizetype>(length - overhead), QLatin1Char('x')));
+    return entry(key, QString(static_cast<qsizetype>(length - overhead), QLatin1Char(fill)));
 }
 
 // A back end opened and loaded, with the keystore that it loaded into.
