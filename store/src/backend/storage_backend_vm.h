@@ -1,0 +1,72 @@
+#pragma once
+
+// The file back end of one open box: the box file with a read and an append handle, the lock
+// file whose lock it holds while the box is open, and the order of its file tasks.
+
+#include "arvex/type_registry.h"
+#include "backend/read_write_sync.h"
+#include "format/frame.h"
+#include "format/frame_helper.h"
+#include "io/random_access_file.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace arvex {
+
+class Keystore;
+
+// The box's current frames in key order, taken when a compaction job starts.
+using FrameSource = std::function<std::vector<FrameRef>()>;
+
+class StorageBackendVm {
+  public:
+    StorageBackendVm(QString boxFile, QString lockFile, std::unique_ptr<RandomAccessFile> lockRaf);
+
+    // Opens the read and append handles on the box file; appendPosition becomes its length.
+    QCoro::Task<> open();
+    // Loads the box file into `keystore` and cuts a damaged tail. Called once.
+    // REQUIRES: `registry` and `keystore` outlive this back end.
+    QCoro::Task<> initialize(const TypeRegistry& registry, Keystore& keystore, bool lazy);
+    // Appends one batch with one write, after every task queued before it; on success each
+    // frame carries its length and offset.
+    QCoro::Task<> writeFrames(std::vector<FrameRef> frames);
+    // Rewrites the box file with only the current frames; a request while one is pending
+    // completes at once.
+    QCoro::Task<> compact(FrameSource frames);
+    // Closes the handles after every queued task, releases the lock, deletes the lock file.
+    QCoro::Task<> close();
+
+    bool supportsCompaction() const { return true; }
+    bool compactionPending() const { return compactionPending_; }
+    std::int64_t appendPosition() const { return appendPosition_; }
+    const QString& boxFile() const { return boxFile_; }
+    const QString& lockFile() const { return lockFile_; }
+
+  private:
+    // (implementation details)
+    QCoro::Task<> writeBatch(std::vector<FrameRef> frames);
+    QCoro::Task<> runCompaction(FrameSource frames);
+    QCoro::Task<> closeInternal();
+    // The registry set by initialize; writing before it is a programming error.
+    const TypeRegistry& registry() const;
+
+    QString boxFile_;
+    QString lockFile_;
+    FrameIoHelper frameHelper_;
+    ReadWriteSync sync_;
+    std::unique_ptr<RandomAccessFile> readRaf_;
+    std::unique_ptr<RandomAccessFile> writeRaf_;
+    std::unique_ptr<RandomAccessFile> lockRaf_;
+    std::int64_t appendPosition_ = 0;
+    const TypeRegistry* registry_ = nullptr;
+    bool compactionPending_ = false;
+};
+
+}  // namespace arvex
