@@ -1,0 +1,218 @@
+#pragma once
+
+// An ordered map kept as a skip list of at most 12 levels: the core of a box's index.
+// Not synchronised; every call comes from the engine's event loop.
+
+#include "index/key_order.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <random>
+#include <ranges>
+#include <utility>
+
+namespace arvex {
+
+// `Compare` is called as (searched key, key of a node in the list); only its sign is used.
+template <class K, class V, class Compare = KeyComparator>
+class IndexableSkipList {
+  public:
+    static constexpr int maxLevels = 12;
+
+    // One entry. Its level (number of links minus one) is fixed when the node is made.
+    class Node {
+      public:
+        const K& key() const { return key_; }
+        const V& value() const { return value_; }
+
+      private:
+        friend class IndexableSkipList;
+
+        Node(K key, V value, int level)
+            : key_(std::move(key)),
+              value_(std::move(value)),
+              level_(level),
+              links_(std::make_unique<Node*[]>(static_cast<std::size_t>(level) + 1)) {}
+
+        K key_;
+        V value_;
+        int level_;
+        std::unique_ptr<Node*[]> links_;
+    };
+
+  private:
+    // Walks level 0 from the first node; a null node is the end.
+    class ValueIterator {
+      public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = V;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const V*;
+        using reference = const V&;
+
+        ValueIterator() = default;
+
+        const V& operator*() const { return node_->value_; }
+        const V* operator->() const { return &node_->value_; }
+        ValueIterator& operator++() {
+            node_ = node_->links_[0];
+            return *this;
+        }
+        ValueIterator operator++(int) {
+            ValueIterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const ValueIterator&, const ValueIterator&) = default;
+
+      private:
+        friend class IndexableSkipList;
+        explicit ValueIterator(const Node* node) : node_(node) {}
+
+        const Node* node_ = nullptr;
+    };
+
+    // A view of the live list: each iteration reads the list as it is then.
+    class ValueIterable : public std::ranges::view_interface<ValueIterable> {
+      public:
+        ValueIterator begin() const { return ValueIterator(list_->head_[0]); }
+        ValueIterator end() const { return ValueIterator(); }
+
+      private:
+        friend class IndexableSkipList;
+        explicit ValueIterable(const IndexableSkipList& list) : list_(&list) {}
+
+        const IndexableSkipList* list_;
+    };
+
+  public:
+    // Yields 0 or 1 with equal chance; asked only when an insert adds a key.
+    using BitSource = std::function<int()>;
+
+    // Level draws from a pseudo-random generator with a non-deterministic seed.
+    IndexableSkipList() : IndexableSkipList(fairBits()) {}
+    explicit IndexableSkipList(BitSource levelRandom) : levelRandom_(std::move(levelRandom)) {}
+
+    // Nodes are owned through raw links, so the list is neither copied nor moved.
+    IndexableSkipList(const IndexableSkipList&) = delete;
+    IndexableSkipList& operator=(const IndexableSkipList&) = delete;
+
+    ~IndexableSkipList() {
+        for (Node* node = head_[0]; node != nullptr;) {
+            Node* next = node->links_[0];
+            delete node;
+            node = next;
+        }
+    }
+
+    // The node whose key compares equal to `key`, or nullptr. Valid until that key is removed.
+    const Node* getNode(const K& key) const {
+        return matching(successor(precedingNodes(key)[0], 0), key);
+    }
+
+    // Returns the key's previous value, or nullopt when the key is new. A replacement keeps the
+    // node, its place and its level.
+    std::optional<V> insert(K key, V value) {
+        const std::array<Node*, maxLevels> preceding = precedingNodes(key);
+        if (Node* existing = matching(successor(preceding[0], 0), key)) {
+            return std::exchange(existing->value_, std::move(value));
+        }
+        int level = drawLevel();
+        if (level >= levelCount_) {
+            level = levelCount_;
+            ++levelCount_;
+        }
+        // Owned by the list from here on; freed by remove or the destructor.
+        Node* node = new Node(std::move(key), std::move(value), level);
+        for (int l = level; l >= 0; --l) {
+            Node*& before = link(preceding[l], l);
+            node->links_[l] = before;
+            before = node;
+        }
+        ++length_;
+        return std::nullopt;
+    }
+
+    // Returns the removed value, or nullopt when the key is absent (then nothing changes).
+    std::optional<V> remove(const K& key) {
+        const std::array<Node*, maxLevels> preceding = precedingNodes(key);
+        const std::unique_ptr<Node> removed(matching(successor(preceding[0], 0), key));
+        if (!removed) {
+            return std::nullopt;
+        }
+        for (int l = removed->level_; l >= 0; --l) {
+            link(preceding[l], l) = removed->links_[l];
+        }
+        // At most one level goes per removal, even when lower levels became empty too.
+        if (removed->level_ == levelCount_ - 1 && levelCount_ > 1 &&
+            head_[removed->level_] == nullptr) {
+            --levelCount_;
+        }
+        --length_;
+        return std::move(removed->value_);
+    }
+
+    // The values in ascending key order, read from the list when iterated.
+    ValueIterable values() const { return ValueIterable(*this); }
+
+    std::size_t length() const { return length_; }
+    int levelCount() const { return levelCount_; }
+
+  private:
+    static BitSource fairBits() {
+        return
+            [generator = std::mt19937(std::random_device()()),
+             bit = std::uniform_int_distribution<int>(0, 1)]() mutable { return bit(generator); };
+    }
+
+    // Each further level has probability 1/2. The draw comes before the cap test, so a node
+    // that reaches the top level has used one more draw.
+    int drawLevel() {
+        int level = 0;
+        while (levelRandom_() == 0 && level < maxLevels - 1) {
+            ++level;
+        }
+        return level;
+    }
+
+    // On each level in use, the last node whose key comes before `key`; nullptr is the head.
+    std::array<Node*, maxLevels> precedingNodes(const K& key) const {
+        std::array<Node*, maxLevels> preceding{};
+        Node* current = nullptr;
+        for (int level = levelCount_ - 1; level >= 0; --level) {
+            for (Node* next = successor(current, level);
+                 next != nullptr && compare_(key, next->key_) > 0;
+                 next = successor(current, level)) {
+                current = next;
+            }
+            preceding[level] = current;
+        }
+        return preceding;
+    }
+
+    Node* successor(const Node* node, int level) const {
+        return node != nullptr ? node->links_[level] : head_[level];
+    }
+
+    Node*& link(Node* node, int level) {
+        return node != nullptr ? node->links_[level] : head_[level];
+    }
+
+    Node* matching(Node* candidate, const K& key) const {
+        return candidate != nullptr && compare_(key, candidate->key_) == 0 ? candidate : nullptr;
+    }
+
+    // The head node's links; the head holds no key and no value.
+    std::array<Node*, maxLevels> head_{};
+    int levelCount_ = 1;
+    std::size_t length_ = 0;
+    BitSource levelRandom_;
+    [[no_unique_address]] Compare compare_;
+};
+
+}  // namespace arvex
