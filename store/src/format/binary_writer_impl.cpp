@@ -1,0 +1,300 @@
+#include "format/binary_writer_impl.h"
+
+#include "arvex/arvex_error.h"
+#include "format/box_format.h"
+#include "format/crc32.h"
+#include "format/utf8.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace arvex {
+
+// float64 values go into the buffer as they lie in memory, which must be the file's byte order.
+static_assert(std::endian::native == std::endian::little, "the host must be little-endian");
+
+namespace {
+
+constexpr std::size_t kInitialBufferSize = 4096;
+constexpr std::uint64_t kU32Limit = format::kMaxU32;
+
+// The name of a kind that only a type adapter can write, for the unknown-type message.
+QString typeNameOf(const Value& value) {
+    if (const auto* object = std::get_if<ObjectRef>(&value.storage())) {
+        return QString::fromStdString((*object)->typeName());
+    }
+    if (value.holds<DateTimeWithoutTZ>()) {
+        return QStringLiteral("DateTimeWithoutTZ");
+    }
+    if (value.holds<DateTime>()) {
+        return QStringLiteral("DateTime");
+    }
+    if (value.holds<BigInt>()) {
+        return QStringLiteral("BigInt");
+    }
+    return QStringLiteral("ArvexList");
+}
+
+}  // namespace
+
+BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry)
+    : _registry(registry), _buffer(kInitialBufferSize) {}
+
+std::int64_t BinaryWriterImpl::writeFrame(const Frame& frame) {
+    const std::size_t start = _offset;
+    // The length field is filled in once the key and value are written.
+    makeRoom(4);
+    _offset += 4;
+    writeKey(frame.key());
+    if (!frame.deleted()) {
+        write(frame.value());
+    }
+    const std::size_t length = _offset - start + 4;
+    if (length > kU32Limit) {
+        throw ArvexError(
+            QStringLiteral("Cannot write a frame of %1 bytes: a frame holds at most 4294967295")
+                .arg(length));
+    }
+    putUint32At(start, static_cast<std::uint32_t>(length));
+    writeUint32(Crc32::compute(_buffer, start, _offset - start));
+    return static_cast<std::int64_t>(length);
+}
+
+void BinaryWriterImpl::writeKey(const Key& key) {
+    if (key.isString()) {
+        const QString& text = key.asString();
+        const std::size_t byteCount = utf8::encodedLength(text);
+        if (byteCount > format::kMaxStringKeyBytes) {
+            throw ArvexError(
+                QStringLiteral("String key of %1 UTF-8 bytes is too long: at most 255 are allowed")
+                    .arg(byteCount));
+        }
+        writeByte(format::kStringKey);
+        writeByte(static_cast<std::int64_t>(byteCount));
+        writeUtf8(text, byteCount);
+        return;
+    }
+    const std::int64_t number = key.asInt();
+    if (number < 0 || number > format::kMaxIntegerKey) {
+        throw ArvexError(
+            QStringLiteral("Integer key %1 is out of range: keys lie between 0 and 4294967295")
+                .arg(number));
+    }
+    writeByte(format::kIntegerKey);
+    writeUint32(number);
+}
+
+void BinaryWriterImpl::write(const Value& value) {
+    const Value::Storage& held = value.storage();
+    if (value.isNull()) {
+        writeByte(format::kNull);
+    } else if (const auto* integer = std::get_if<std::int64_t>(&held)) {
+        writeByte(format::kInteger);
+        writeInt(*integer);
+    } else if (const auto* number = std::get_if<double>(&held)) {
+        writeByte(format::kDouble);
+        writeDouble(*number);
+    } else if (const auto* flag = std::get_if<bool>(&held)) {
+        writeByte(format::kBoolean);
+        writeBool(*flag);
+    } else if (const auto* text = std::get_if<QString>(&held)) {
+        writeByte(format::kString);
+        writeString(*text);
+    } else if (const auto* list = std::get_if<ListRef>(&held)) {
+        _writeList(**list);
+    } else if (const auto* map = std::get_if<MapRef>(&held)) {
+        writeByte(format::kMap);
+        writeMap(**map);
+    } else {
+        writeWithAdapter(value);
+    }
+}
+
+void BinaryWriterImpl::_writeList(const List& list) {
+    // A null cannot be stored in a typed list's payload, so such a list goes out as a general one.
+    const bool holdsNull = std::ranges::any_of(list.items(), &Value::isNull);
+    if (holdsNull) {
+        writeByte(format::kList);
+        writeList(list);
+        return;
+    }
+    switch (list.elementType()) {
+        case ElementType::byte:
+            writeByte(format::kByteList);
+            writeByteList(list);
+            return;
+        case ElementType::integer:
+            writeByte(format::kIntegerList);
+            writeIntList(list);
+            return;
+        case ElementType::floating:
+            writeByte(format::kDoubleList);
+            writeDoubleList(list);
+            return;
+        case ElementType::boolean:
+            writeByte(format::kBooleanList);
+            writeBoolList(list);
+            return;
+        case ElementType::string:
+            writeByte(format::kStringList);
+            writeStringList(list);
+            return;
+        case ElementType::any:
+            writeByte(format::kList);
+            writeList(list);
+            return;
+    }
+}
+
+void BinaryWriterImpl::writeWithAdapter(const Value& value) {
+    const ResolvedAdapter* entry = _registry.findAdapterForValue(value);
+    if (entry == nullptr) {
+        throw ArvexError(
+            QStringLiteral("Cannot write, unknown type: %1. Did you forget to register an adapter?")
+                .arg(typeNameOf(value)));
+    }
+    const std::size_t start = _offset;
+    writeByte(entry->typeId);
+    try {
+        entry->adapter->write(*this, value);
+    } catch (...) {
+        // An adapter refuses a value before writing its payload; taking back the type byte
+        // leaves nothing of the refused value behind.
+        _offset = start;
+        throw;
+    }
+}
+
+void BinaryWriterImpl::writeByte(std::int64_t byte) {
+    makeRoom(1);
+    _buffer[_offset++] = static_cast<std::uint8_t>(byte);
+}
+
+void BinaryWriterImpl::writeUint32(std::int64_t number) {
+    makeRoom(4);
+    putUint32At(_offset, static_cast<std::uint32_t>(number));
+    _offset += 4;
+}
+
+void BinaryWriterImpl::writeInt(std::int64_t number) {
+    writeDouble(static_cast<double>(number));
+}
+
+void BinaryWriterImpl::writeDouble(double number) {
+    makeRoom(8);
+    putDouble(number);
+}
+
+void BinaryWriterImpl::writeBool(bool flag) {
+    writeByte(flag ? 1 : 0);
+}
+
+void BinaryWriterImpl::writeString(const QString& text, bool writeByteCount) {
+    const std::size_t byteCount = utf8::encodedLength(text);
+    if (writeByteCount) {
+        writeCount(byteCount);
+    }
+    writeUtf8(text, byteCount);
+}
+
+void BinaryWriterImpl::writeByteList(const List& list) {
+    writeCount(list.size());
+    makeRoom(list.size());
+    for (const Value& item : list.items()) {
+        _buffer[_offset++] = static_cast<std::uint8_t>(item.asInt());
+    }
+}
+
+void BinaryWriterImpl::writeIntList(const List& list) {
+    writeCount(list.size());
+    makeRoom(8 * list.size());
+    for (const Value& item : list.items()) {
+        putDouble(static_cast<double>(item.asInt()));
+    }
+}
+
+void BinaryWriterImpl::writeDoubleList(const List& list) {
+    writeCount(list.size());
+    makeRoom(8 * list.size());
+    for (const Value& item : list.items()) {
+        putDouble(item.asDouble());
+    }
+}
+
+void BinaryWriterImpl::writeBoolList(const List& list) {
+    writeCount(list.size());
+    makeRoom(list.size());
+    for (const Value& item : list.items()) {
+        _buffer[_offset++] = item.asBool() ? 1 : 0;
+    }
+}
+
+void BinaryWriterImpl::writeStringList(const List& list) {
+    writeCount(list.size());
+    for (const Value& item : list.items()) {
+        writeString(item.asString());
+    }
+}
+
+void BinaryWriterImpl::writeList(const List& list) {
+    writeCount(list.size());
+    for (const Value& item : list.items()) {
+        write(item);
+    }
+}
+
+void BinaryWriterImpl::writeMap(const Map& map) {
+    writeCount(map.size());
+    for (const auto& [key, value] : map) {
+        write(key);
+        write(value);
+    }
+}
+
+std::span<const std::uint8_t> BinaryWriterImpl::toBytes() const {
+    return std::span<const std::uint8_t>(_buffer.data(), _offset);
+}
+
+void BinaryWriterImpl::makeRoom(std::size_t byteCount) {
+    if (_buffer.size() - _offset < byteCount) {
+        _increaseBufferSize(byteCount);
+    }
+}
+
+void BinaryWriterImpl::_increaseBufferSize(std::size_t byteCount) {
+    // At least doubling keeps the cost of growth constant per byte.
+    std::vector<std::uint8_t> larger(std::bit_ceil(2 * (_offset + byteCount)));
+    std::copy_n(_buffer.begin(), _offset, larger.begin());
+    _buffer = std::move(larger);
+}
+
+void BinaryWriterImpl::writeCount(std::size_t count) {
+    if (count > kU32Limit) {
+        throw ArvexError(
+            QStringLiteral("Cannot write a count of %1: counts and byte counts hold at most "
+                           "4294967295")
+                .arg(count));
+    }
+    writeUint32(static_cast<std::int64_t>(count));
+}
+
+void BinaryWriterImpl::writeUtf8(QStringView text, std::size_t byteCount) {
+    makeRoom(byteCount);
+    utf8::encode(text, _buffer.data() + _offset);
+    _offset += byteCount;
+}
+
+void BinaryWriterImpl::putDouble(double number) {
+    std::memcpy(_buffer.data() + _offset, &number, sizeof number);
+    _offset += sizeof number;
+}
+
+void BinaryWriterImpl::putUint32At(std::size_t position, std::uint32_t number) {
+    for (int i = 0; i < 4; ++i) {
+        _buffer[position + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(number >> (8 * i));
+    }
+}
+
+}  // namespace arvex

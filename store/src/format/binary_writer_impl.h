@@ -1,0 +1,80 @@
+#pragma once
+
+// The encoder of the box file. It turns the frames of one write batch into bytes in a single
+// growable buffer, which the write job appends to the file with one write. A writer serves one
+// batch and is dropped after it; it never touches a file.
+
+#include "arvex/binary_io.h"
+#include "arvex/key.h"
+#include "arvex/type_registry.h"
+#include "arvex/value.h"
+#include "format/frame.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace arvex {
+
+// Every operation appends at the write position and advances it. A key or value that the box
+// file cannot hold raises ArvexError before any of it is written; any failure leaves the batch
+// partly encoded, so the writer must then be dropped.
+class BinaryWriterImpl final : public BinaryWriter {
+  public:
+    // `registry` finds the adapters of values without a built-in type id; it must outlive the
+    // writer.
+    explicit BinaryWriterImpl(const TypeRegistry& registry);
+
+    // Appends length, key, value (none for a tombstone) and CRC-32. Returns the frame's total
+    // length, which the caller stores as the frame's length.
+    std::int64_t writeFrame(const Frame& frame);
+    void writeKey(const Key& key);
+    // The value's type byte, then its payload.
+    void write(const Value& value) override;
+
+    // Payloads only; `write` puts the type byte in front of them.
+    void writeByte(std::int64_t byte) override;
+    void writeUint32(std::int64_t number) override;
+    void writeInt(std::int64_t number) override;
+    void writeDouble(double number) override;
+    void writeBool(bool flag) override;
+    void writeString(const QString& text, bool writeByteCount = true) override;
+    // REQUIRES for the typed lists: every element is of the list's element type (no null).
+    void writeByteList(const List& list);
+    void writeIntList(const List& list);
+    void writeDoubleList(const List& list);
+    void writeBoolList(const List& list);
+    void writeStringList(const List& list);
+    void writeList(const List& list);
+    void writeMap(const Map& map);
+
+    // The bytes written so far: a view into the buffer, valid until the next write.
+    std::span<const std::uint8_t> toBytes() const;
+    // The buffer's current length.
+    std::size_t capacity() const { return _buffer.size(); }
+
+  private:
+    // Grows the buffer unless `byteCount` more bytes fit.
+    void makeRoom(std::size_t byteCount);
+    void _increaseBufferSize(std::size_t byteCount);
+    // Picks the list's type id from its element type and writes it with the payload.
+    void _writeList(const List& list);
+    void writeWithAdapter(const Value& value);
+    // A count or byte count as u32.
+    void writeCount(std::size_t count);
+    // The UTF-8 form of `text`, `byteCount` bytes, with no count in front.
+    void writeUtf8(QStringView text, std::size_t byteCount);
+    // Stores at the write position and advances it; room must have been made.
+    void putDouble(double number);
+    void putUint32At(std::size_t position, std::uint32_t number);
+
+    const TypeRegistry& _registry;
+    std::vector<std::uint8_t> _buffer;
+    std::size_t _offset = 0;
+};
+
+}  // namespace arvex
