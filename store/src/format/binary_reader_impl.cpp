@@ -1,0 +1,252 @@
+#include "format/binary_reader_impl.h"
+
+#include "arvex/arvex_error.h"
+#include "format/box_format.h"
+#include "format/crc32.h"
+#include "format/utf8.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace arvex {
+
+// Numbers are copied straight out of the little-endian image.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+constexpr std::size_t kLengthFieldBytes = sizeof(std::uint32_t);
+constexpr std::size_t kChecksumBytes = sizeof(std::uint32_t);
+constexpr std::size_t kFloat64Bytes = sizeof(double);
+
+}  // namespace
+
+BinaryReaderImpl::BinaryReaderImpl(std::span<const std::uint8_t> bytes,
+                                   const TypeRegistry& registry)
+    : buffer_(bytes), byteCount_(bytes.size()), registry_(registry), limit_(bytes.size()) {}
+
+void BinaryReaderImpl::requireBytes(std::size_t count) const {
+    if (count > limit_ - offset_) {
+        throw std::range_error("Not enough bytes available.");
+    }
+}
+
+void BinaryReaderImpl::limitAvailableBytes(std::size_t count) {
+    requireBytes(count);
+    limit_ = offset_ + count;
+}
+
+std::uint32_t BinaryReaderImpl::uint32At(std::size_t position) const {
+    std::uint32_t number;
+    std::memcpy(&number, buffer_.data() + position, sizeof number);
+    return number;
+}
+
+FrameRef BinaryReaderImpl::readFrame(std::int64_t frameOffset) {
+    const std::size_t start = offset_;
+    if (limit_ - offset_ < kLengthFieldBytes) {
+        return nullptr;
+    }
+    const std::uint32_t length = readUint32();
+    if (length < format::kFrameOverhead) {
+        return nullptr;
+    }
+    if (length - kLengthFieldBytes > limit_ - offset_) {
+        return nullptr;
+    }
+    const std::size_t checkedBytes = length - kChecksumBytes;
+    if (Crc32::compute(buffer_, start, checkedBytes) != uint32At(start + checkedBytes)) {
+        return nullptr;
+    }
+
+    limitAvailableBytes(static_cast<std::size_t>(length - format::kFrameOverhead));
+    Key key = readKey();
+    FrameRef frame;
+    if (offset_ == limit_) {
+        frame = std::make_shared<Frame>(Frame::tombstone(std::move(key), length));
+    } else {
+        Value value = read();
+        frame = std::make_shared<Frame>(std::move(key), std::move(value), length);
+    }
+    frame->setOffset(frameOffset);
+
+    // Bytes the key and the value left over are not an error: the checksum covered them.
+    offset_ = limit_;
+    resetLimit();
+    offset_ += kChecksumBytes;
+    return frame;
+}
+
+Key BinaryReaderImpl::readKey() {
+    switch (readByte()) {
+        case format::kIntegerKey:
+            return Key(readUint32());
+        case format::kStringKey: {
+            const auto byteCount = static_cast<std::uint32_t>(readByte());
+            return Key(readString(byteCount));
+        }
+        default:
+            throw ArvexError(QStringLiteral("Unsupported key type. Frame might be corrupted."));
+    }
+}
+
+Value BinaryReaderImpl::read() {
+    const int typeId = readByte();
+    switch (typeId) {
+        case format::kNull:
+            return Value();
+        case format::kInteger:
+            return readInt();
+        case format::kDouble:
+            return readDouble();
+        case format::kBoolean:
+            return readBool();
+        case format::kString:
+            return readString();
+        case format::kByteList:
+            return readByteList();
+        case format::kIntegerList:
+            return readIntList();
+        case format::kDoubleList:
+            return readDoubleList();
+        case format::kBooleanList:
+            return readBoolList();
+        case format::kStringList:
+            return readStringList();
+        case format::kList:
+            return readList();
+        case format::kMap:
+            return readMap();
+        default:
+            break;
+    }
+    const ResolvedAdapter* resolved = registry_.findAdapterForTypeId(typeId);
+    if (resolved == nullptr) {
+        throw ArvexError(
+            QStringLiteral(
+                "Cannot read, unknown typeId: %1. Did you forget to register an adapter?")
+                .arg(typeId));
+    }
+    return resolved->adapter->read(*this);
+}
+
+int BinaryReaderImpl::readByte() {
+    requireBytes(1);
+    return buffer_[offset_++];
+}
+
+std::uint32_t BinaryReaderImpl::readUint32() {
+    requireBytes(sizeof(std::uint32_t));
+    const std::uint32_t number = uint32At(offset_);
+    offset_ += sizeof(std::uint32_t);
+    return number;
+}
+
+bool BinaryReaderImpl::readBool() {
+    return readByte() != 0;
+}
+
+double BinaryReaderImpl::readDouble() {
+    requireBytes(kFloat64Bytes);
+    double number;
+    std::memcpy(&number, buffer_.data() + offset_, kFloat64Bytes);
+    offset_ += kFloat64Bytes;
+    return number;
+}
+
+std::int64_t BinaryReaderImpl::readInt() {
+    const double number = readDouble();
+    if (!std::isfinite(number)) {
+        throw std::domain_error("Cannot convert " + doubleToString(number).toStdString() +
+                                " to an integer.");
+    }
+    // 2 to the 63rd: the first double above the int64 range; its negation is the minimum.
+    constexpr double kBound = 9223372036854775808.0;
+    if (number >= kBound) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (number < -kBound) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(number);
+}
+
+std::span<const std::uint8_t> BinaryReaderImpl::viewBytes(std::size_t byteCount) {
+    requireBytes(byteCount);
+    const std::span<const std::uint8_t> view = buffer_.subspan(offset_, byteCount);
+    offset_ += byteCount;
+    return view;
+}
+
+QString BinaryReaderImpl::readString(std::optional<std::uint32_t> byteCount) {
+    const std::uint32_t count = byteCount ? *byteCount : readUint32();
+    return utf8::decodeStrict(viewBytes(count));
+}
+
+std::uint32_t BinaryReaderImpl::readCount(std::size_t minimumElementBytes) {
+    const std::uint32_t count = readUint32();
+    requireBytes(count * minimumElementBytes);
+    return count;
+}
+
+template <class ReadElement>
+ListRef BinaryReaderImpl::readTypedList(ElementType elementType, std::size_t elementBytes,
+                                        ReadElement readElement) {
+    const std::uint32_t count = readCount(elementBytes);
+    std::vector<Value> items;
+    items.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        items.emplace_back(readElement());
+    }
+    return std::make_shared<List>(elementType, std::move(items));
+}
+
+ListRef BinaryReaderImpl::readByteList() {
+    const std::span<const std::uint8_t> bytes = viewBytes(readUint32());
+    return std::make_shared<List>(ElementType::byte,
+                                  std::vector<Value>(bytes.begin(), bytes.end()));
+}
+
+ListRef BinaryReaderImpl::readIntList() {
+    return readTypedList(ElementType::integer, kFloat64Bytes, [this] { return readInt(); });
+}
+
+ListRef BinaryReaderImpl::readDoubleList() {
+    return readTypedList(ElementType::floating, kFloat64Bytes, [this] { return readDouble(); });
+}
+
+ListRef BinaryReaderImpl::readBoolList() {
+    return readTypedList(ElementType::boolean, 1, [this] { return readBool(); });
+}
+
+ListRef BinaryReaderImpl::readStringList() {
+    return readTypedList(ElementType::string, sizeof(std::uint32_t),
+                         [this] { return readString(); });
+}
+
+ListRef BinaryReaderImpl::readList() {
+    // Every element has at least its type byte.
+    return readTypedList(ElementType::any, 1, [this] { return read(); });
+}
+
+MapRef BinaryReaderImpl::readMap() {
+    // Every entry has at least the type bytes of its key and its value.
+    const std::uint32_t count = readCount(2);
+    auto map = std::make_shared<Map>();
+    map->reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Value key = read();
+        Value value = read();
+        map->set(std::move(key), std::move(value));
+    }
+    return map;
+}
+
+}  // namespace arvex

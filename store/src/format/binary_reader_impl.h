@@ -1,0 +1,79 @@
+#pragma once
+
+// Decodes a box file image: frames, keys and values. The readable window ends at the image's
+// end between frames, and at the start of the checksum while a frame is decoded, so nothing of
+// a frame reaches into its checksum or into the next frame.
+
+#include "arvex/binary_io.h"
+#include "arvex/key.h"
+#include "arvex/type_registry.h"
+#include "arvex/value.h"
+#include "format/frame.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace arvex {
+
+class BinaryReaderImpl final : public BinaryReader {
+  public:
+    // Reads `bytes` in place: they must outlive the reader. Returned values never share them.
+    BinaryReaderImpl(std::span<const std::uint8_t> bytes, const TypeRegistry& registry);
+
+    // The frame that starts at the read position, carrying `frameOffset` as its offset, or
+    // nullptr when that frame is unusable (short, impossible length, bad checksum). Decoding
+    // failures inside a frame whose checksum matches are thrown.
+    FrameRef readFrame(std::int64_t frameOffset);
+    Key readKey();
+    Value read() override;
+
+    int readByte() override;
+    std::uint32_t readUint32() override;
+    bool readBool() override;
+    double readDouble() override;
+    // Towards zero; NaN and infinities throw std::domain_error, finite values beyond the
+    // int64 range saturate.
+    std::int64_t readInt() override;
+    // The next `byteCount` bytes, not copied.
+    std::span<const std::uint8_t> viewBytes(std::size_t byteCount);
+    QString readString(std::optional<std::uint32_t> byteCount = std::nullopt) override;
+    ListRef readByteList();
+    ListRef readIntList();
+    ListRef readDoubleList();
+    ListRef readBoolList();
+    ListRef readStringList();
+    ListRef readList();
+    // A key that comes again keeps its first place and takes the later value.
+    MapRef readMap();
+
+    std::int64_t offset() const { return static_cast<std::int64_t>(offset_); }
+    std::int64_t availableBytes() const { return static_cast<std::int64_t>(limit_ - offset_); }
+
+  private:
+    // Throws std::range_error unless the window holds `count` more bytes.
+    void requireBytes(std::size_t count) const;
+    // Narrows the window to the next `count` bytes.
+    void limitAvailableBytes(std::size_t count);
+    void resetLimit() { limit_ = byteCount_; }
+
+    std::uint32_t uint32At(std::size_t position) const;
+    // The count of a list or map whose elements take at least `minimumElementBytes` each:
+    // a count the window cannot hold fails before anything is allocated for it.
+    std::uint32_t readCount(std::size_t minimumElementBytes);
+    template <class ReadElement>
+    ListRef readTypedList(ElementType elementType, std::size_t elementBytes,
+                          ReadElement readElement);
+
+    std::span<const std::uint8_t> buffer_;
+    std::size_t byteCount_;
+    const TypeRegistry& registry_;
+    // 0 <= offset_ <= limit_ <= byteCount_.
+    std::size_t limit_;
+    std::size_t offset_ = 0;
+};
+
+}  // namespace arvex
