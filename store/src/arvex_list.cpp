@@ -20,8 +20,8 @@ std::shared_ptr<BoxImpl> ArvexListImpl::box() const {
     }
     const std::shared_ptr<BoxBaseImpl> found = engine_.getBoxWithoutCheckInternal(boxName_);
     if (!found) {
-        throw ArvexError(
-            QStringLiteral("To use this list, you have to open the box \"%1\" first.").arg(boxName_));
+        throw ArvexError(QStringLiteral("To use this list, you have to open the box \"%1\" first.")
+                             .arg(boxName_));
     }
     std::shared_ptr<BoxImpl> box = std::dynamic_pointer_cast<BoxImpl>(found);
     if (!box) {

@@ -24,7 +24,7 @@ class BoxBaseImpl;
 class Completion;
 
 class ArvexImpl : public TypeRegistryImpl {
-public:
+  public:
     // No directory and no boxes yet; the built-in adapters are registered.
     ArvexImpl();
     ~ArvexImpl() override;
@@ -57,7 +57,7 @@ public:
     // The open box `name`, or nullptr; no value-type check.
     std::shared_ptr<BoxBaseImpl> getBoxWithoutCheckInternal(const QString& name) const;
 
-private:
+  private:
     void registerDefaultAdapters();
     // The manager made by `init`, else the one shared by the process.
     BackendManager& manager();

@@ -30,7 +30,7 @@ class ArvexObjectMixin : public Object {};
 using ArvexObjectRef = std::shared_ptr<const ArvexObjectMixin>;
 
 class ArvexListImpl {
-public:
+  public:
     // REQUIRES: `engine` outlives the list.
     ArvexListImpl(QString boxName, std::vector<Key> keys, ArvexImpl& engine);
 
@@ -75,7 +75,7 @@ public:
     // std::out_of_range, any other std::logic_error.
     void setLength(std::int64_t newLength);
 
-private:
+  private:
     QString boxName_;
     std::vector<Key> keys_;
     ArvexImpl& engine_;

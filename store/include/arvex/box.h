@@ -20,7 +20,7 @@
 namespace arvex {
 
 class Box {
-public:
+  public:
     virtual ~Box() = default;
 
     // The lower-cased name the box was opened under.

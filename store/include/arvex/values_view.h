@@ -45,9 +45,9 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
         return *std::launder(reinterpret_cast<const T*>(slot.bytes));
     }
 
-public:
+  public:
     class Iterator {
-    public:
+      public:
         using iterator_concept = std::forward_iterator_tag;
         using iterator_category = std::forward_iterator_tag;
         using value_type = Value;
@@ -73,7 +73,7 @@ public:
                    (a.cursor_ == nullptr || a.cursor_->equal(a.position_, b.position_));
         }
 
-    private:
+      private:
         friend class ValuesView;
         explicit Iterator(const Cursor* cursor) : cursor_(cursor) {}
 
@@ -116,7 +116,7 @@ public:
         return iterator;
     }
 
-private:
+  private:
     explicit ValuesView(const Cursor* cursor) : cursor_(cursor) {}
 
     const Cursor* cursor_;

@@ -13,8 +13,34 @@
 
 namespace arvex {
 
-BoxBaseImpl::BoxBaseImpl(ArvexImpl& engine, QString name,
-                         std::unique_ptr<StorageBackendVm> backend, BoxValueType valueType)
+namespace {
+
+// One frame per key, in the order of the keys' first appearance, with each key's last value.
+std::vector<FrameRef> makeFrames(std::vector<std::pair<Key, Value>> entries,
+                                 const BoxValueType& valueType) {
+    std::vector<FrameRef> frames;
+    frames.reserve(entries.size());
+    std::unordered_map<Key, std::size_t, KeyHash> places;
+    for (auto& [key, value] : entries) {
+        if (!valueType.accepts(value)) {
+            throw std::invalid_argument(std::string("The value is not of the box's type ") +
+                                        valueType.name + ".");
+        }
+        const auto [place, isNew] = places.try_emplace(key, frames.size());
+        auto frame = std::make_shared<Frame>(std::move(key), std::move(value));
+        if (isNew) {
+            frames.push_back(std::move(frame));
+        } else {
+            frames[place->second] = std::move(frame);
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+BoxBaseImpl::BoxBaseImpl(ArvexImpl& engine, QString name, std::unique_ptr<StorageBackendVm> backend,
+                         BoxValueType valueType)
     : name_(std::move(name)),
       engine_(engine),
       backend_(std::move(backend)),
@@ -38,22 +64,7 @@ QCoro::Task<> BoxBaseImpl::put(Key key, Value value) {
 }
 
 QCoro::Task<> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries) {
-    std::vector<FrameRef> frames;
-    frames.reserve(entries.size());
-    std::unordered_map<Key, std::size_t, KeyHash> places;
-    for (auto& [key, value] : entries) {
-        if (!valueType_.accepts(value)) {
-            throw std::invalid_argument(std::string("The value is not of the box's type ") +
-                                        valueType_.name + ".");
-        }
-        const auto [place, isNew] = places.try_emplace(key, frames.size());
-        auto frame = std::make_shared<Frame>(std::move(key), std::move(value));
-        if (isNew) {
-            frames.push_back(std::move(frame));
-        } else {
-            frames[place->second] = std::move(frame);
-        }
-    }
+    std::vector<FrameRef> frames = makeFrames(std::move(entries), valueType_);
     co_await writeFrames(std::move(frames));
 }
 
@@ -102,10 +113,12 @@ QCoro::Task<> BoxBaseImpl::compact() {
     }
     const std::shared_ptr<BoxBaseImpl> self = shared_from_this();
     // The back end takes the frames when its job starts, after the writes queued before it.
-    co_await backend_->compact([this] {
+    // Named before the co_await: GCC 12 destroys a lambda inside a co_await expression twice.
+    FrameSource currentFrames = [this] {
         const auto frames = keystore_.frames();
         return std::vector<FrameRef>(frames.begin(), frames.end());
-    });
+    };
+    co_await backend_->compact(std::move(currentFrames));
     keystore_.resetDeletedEntries();
 }
 

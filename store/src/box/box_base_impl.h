@@ -23,7 +23,7 @@ class ArvexImpl;
 // Always owned through a std::shared_ptr: its asynchronous operations keep it alive until
 // they end.
 class BoxBaseImpl : public Box, public std::enable_shared_from_this<BoxBaseImpl> {
-public:
+  public:
     // Does no file work. REQUIRES: `engine` outlives the box.
     BoxBaseImpl(ArvexImpl& engine, QString name, std::unique_ptr<StorageBackendVm> backend,
                 BoxValueType valueType);
@@ -53,7 +53,7 @@ public:
     // Unregisters the box from the engine, then closes the back end after its queued work.
     QCoro::Task<> close() override;
 
-private:
+  private:
     // Puts the batch into the index before the first suspension, then waits for the back end:
     // commits and applies the compaction rule on success, rolls back and rethrows the back
     // end's error unchanged on failure.

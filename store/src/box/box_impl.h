@@ -6,7 +6,7 @@ namespace arvex {
 
 // The box in use: it holds all of its values in memory.
 class BoxImpl final : public BoxBaseImpl {
-public:
+  public:
     BoxImpl(ArvexImpl& engine, QString name, std::unique_ptr<StorageBackendVm> backend,
             BoxValueType valueType);
 
