@@ -5,6 +5,7 @@
 
 #include "backend/storage_backend_vm.h"
 
+#include <QDir>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -15,18 +16,17 @@
 namespace arvex {
 
 class BackendManager {
-public:
+  public:
     static std::unique_ptr<BackendManager> select();
 
     // `name` is lower-case; `path` is the box directory, none when the engine is not
     // initialised.
-    QCoro::Task<std::unique_ptr<StorageBackendVm>> open(QString name,
-                                                        std::optional<QString> path);
+    QCoro::Task<std::unique_ptr<StorageBackendVm>> open(QString name, std::optional<QString> path);
     // The box file to load: the box file, the promoted compaction output, or a new empty file.
     QCoro::Task<QString> findArvexFileAndCleanUp(QString name, QString path);
 
-private:
-    QString separator_;
+  private:
+    QString separator_{QDir::separator()};
 };
 
 }  // namespace arvex

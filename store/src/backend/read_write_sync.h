@@ -16,7 +16,7 @@
 namespace arvex {
 
 class ReadWriteSync {
-public:
+  public:
     // Runs `task` (a callable returning a QCoro::Task) once every earlier task has ended.
     template <class TaskFactory>
     auto syncWrite(TaskFactory task) -> decltype(task()) {
@@ -33,7 +33,7 @@ public:
                         readTask_);
     }
 
-private:
+  private:
     template <class TaskFactory>
     static auto runAfter(TaskFactory task, Completion first, Completion second, Completion done)
         -> decltype(task()) {

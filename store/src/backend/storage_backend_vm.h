@@ -26,7 +26,7 @@ class Keystore;
 using FrameSource = std::function<std::vector<FrameRef>()>;
 
 class StorageBackendVm {
-public:
+  public:
     StorageBackendVm(QString boxFile, QString lockFile, std::unique_ptr<RandomAccessFile> lockRaf);
 
     // Opens the read and append handles on the box file; appendPosition becomes its length.
@@ -49,8 +49,13 @@ public:
     const QString& boxFile() const { return boxFile_; }
     const QString& lockFile() const { return lockFile_; }
 
-private:
+  private:
     // (implementation details)
+    QCoro::Task<> writeBatch(std::vector<FrameRef> frames);
+    QCoro::Task<> runCompaction(FrameSource frames);
+    QCoro::Task<> closeInternal();
+    // The registry set by initialize; writing before it is a programming error.
+    const TypeRegistry& registry() const;
 
     QString boxFile_;
     QString lockFile_;

@@ -1,6 +1,7 @@
 #include "format/frame_helper.h"
 
 #include "format/binary_reader_impl.h"
+#include "index/keystore.h"
 #include "io/blocking_call.h"
 
 #include <filesystem>
@@ -85,7 +86,7 @@ std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, K
 }
 
 QCoro::Task<QByteArray> FrameIoHelper::readFile(QString path) const {
-    co_return co_await runBlocking([path] { return readWholeFile(path); });
+    return runBlocking([path = std::move(path)] { return readWholeFile(path); });
 }
 
 QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& keystore,

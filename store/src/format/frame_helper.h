@@ -4,7 +4,6 @@
 // frame (short, impossible length, bad checksum); the caller cuts the file there.
 
 #include "arvex/type_registry.h"
-#include "index/keystore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +14,8 @@
 #include <span>
 
 namespace arvex {
+
+class Keystore;
 
 class FrameHelper {
   public:
@@ -30,7 +31,8 @@ class FrameIoHelper : public FrameHelper {
   public:
     // The whole file, read off the event loop. Failures are the platform's own errors.
     QCoro::Task<QByteArray> readFile(QString path) const;
-    // framesFromBytes over the file's content. `keystore` and `registry` must outlive the task.
+    // framesFromBytes over the file's content. The helper, `keystore` and `registry` must
+    // outlive the task.
     QCoro::Task<std::int64_t> framesFromFile(QString path, Keystore& keystore,
                                              const TypeRegistry& registry) const;
 };

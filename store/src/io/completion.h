@@ -1,7 +1,11 @@
 #pragma once
 
 // A one-shot completion signal that any number of tasks can await. Completing it resumes
-// every waiter; a failed completion rethrows its error in each of them.
+// every waiter from the event loop, not from inside the completing call: the task that
+// completes it finishes its own step first (a write job hands its result to its caller before
+// the next job starts). A failed completion rethrows its error in each waiter.
+
+#include <QTimer>
 
 #include <coroutine>
 #include <exception>
@@ -12,7 +16,7 @@
 namespace arvex {
 
 class Completion {
-public:
+  public:
     Completion() : state_(std::make_shared<State>()) {}
 
     static Completion completed() {
@@ -40,7 +44,7 @@ public:
         return Awaiter{state_};
     }
 
-private:
+  private:
     struct State {
         bool done = false;
         std::exception_ptr error;
@@ -48,15 +52,13 @@ private:
     };
 
     void finish(std::exception_ptr error) {
-        // A waiter may drop the last other reference to this signal while it runs.
-        const std::shared_ptr<State> state = state_;
-        if (state->done) {
+        if (state_->done) {
             return;
         }
-        state->done = true;
-        state->error = std::move(error);
-        for (const std::coroutine_handle<> waiter : std::exchange(state->waiters, {})) {
-            waiter.resume();
+        state_->done = true;
+        state_->error = std::move(error);
+        for (const std::coroutine_handle<> waiter : std::exchange(state_->waiters, {})) {
+            QTimer::singleShot(0, [waiter] { waiter.resume(); });
         }
     }
 

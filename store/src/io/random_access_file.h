@@ -15,7 +15,7 @@
 namespace arvex {
 
 class RandomAccessFile {
-public:
+  public:
     enum class Mode {
         read,    // reading, from the start
         append,  // writing only; created when missing, content kept, position at the end
@@ -48,7 +48,7 @@ public:
     QCoro::Task<> lockExclusive();
     QCoro::Task<> close();
 
-private:
+  private:
     RandomAccessFile(QString path, int descriptor, std::int64_t position);
 
     QString path_;

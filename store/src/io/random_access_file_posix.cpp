@@ -45,8 +45,9 @@ RandomAccessFile::~RandomAccessFile() {
 }
 
 QCoro::Task<std::unique_ptr<RandomAccessFile>> RandomAccessFile::open(QString path, Mode mode) {
-    const auto [descriptor, end] = co_await runBlocking([path, mode] {
-        const int opened = ::open(QFile::encodeName(path).constData(), flagsFor(mode) | O_CLOEXEC, 0644);
+    const auto openFile = [path, mode] {
+        const int opened =
+            ::open(QFile::encodeName(path).constData(), flagsFor(mode) | O_CLOEXEC, 0644);
         if (opened < 0) {
             fail("Cannot open", path);
         }
@@ -58,54 +59,58 @@ QCoro::Task<std::unique_ptr<RandomAccessFile>> RandomAccessFile::open(QString pa
             fail("Cannot read the length of", path);
         }
         return std::pair<int, std::int64_t>{opened, mode == Mode::append ? status.st_size : 0};
-    });
-    co_return std::unique_ptr<RandomAccessFile>(new RandomAccessFile(path, descriptor, end));
+    };
+    const std::pair<int, std::int64_t> opened = co_await runBlocking(openFile);
+    co_return std::unique_ptr<RandomAccessFile>(
+        new RandomAccessFile(path, opened.first, opened.second));
 }
 
 QCoro::Task<std::int64_t> RandomAccessFile::length() {
-    co_return co_await runBlocking([descriptor = descriptor_, path = path_] {
+    const auto lengthOf = [descriptor = descriptor_, path = path_] {
         struct stat status {};
         if (::fstat(descriptor, &status) != 0) {
             fail("Cannot read the length of", path);
         }
         return static_cast<std::int64_t>(status.st_size);
-    });
+    };
+    co_return co_await runBlocking(lengthOf);
 }
 
 QCoro::Task<> RandomAccessFile::truncate(std::int64_t length) {
-    co_await runBlocking([descriptor = descriptor_, path = path_, length] {
+    const auto truncateTo = [descriptor = descriptor_, path = path_, length] {
         if (::ftruncate(descriptor, length) != 0) {
             fail("Cannot truncate", path);
         }
-    });
+    };
+    co_await runBlocking(truncateTo);
 }
 
 QCoro::Task<std::size_t> RandomAccessFile::read(std::span<std::uint8_t> into) {
-    const std::size_t count =
-        co_await runBlocking([descriptor = descriptor_, path = path_, into, at = position_] {
-            std::size_t done = 0;
-            while (done < into.size()) {
-                const ssize_t got = ::pread(descriptor, into.data() + done, into.size() - done,
-                                            at + static_cast<off_t>(done));
-                if (got < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (got < 0) {
-                    fail("Cannot read", path);
-                }
-                if (got == 0) {
-                    break;
-                }
-                done += static_cast<std::size_t>(got);
+    const auto readAt = [descriptor = descriptor_, path = path_, into, at = position_] {
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t got = ::pread(descriptor, into.data() + done, into.size() - done,
+                                        at + static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) {
+                continue;
             }
-            return done;
-        });
+            if (got < 0) {
+                fail("Cannot read", path);
+            }
+            if (got == 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    };
+    const std::size_t count = co_await runBlocking(readAt);
     position_ += static_cast<std::int64_t>(count);
     co_return count;
 }
 
 QCoro::Task<> RandomAccessFile::write(std::span<const std::uint8_t> bytes) {
-    co_await runBlocking([descriptor = descriptor_, path = path_, bytes, at = position_] {
+    const auto writeAt = [descriptor = descriptor_, path = path_, bytes, at = position_] {
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t put = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done,
@@ -118,35 +123,39 @@ QCoro::Task<> RandomAccessFile::write(std::span<const std::uint8_t> bytes) {
             }
             done += static_cast<std::size_t>(put);
         }
-    });
+    };
+    co_await runBlocking(writeAt);
     position_ += static_cast<std::int64_t>(bytes.size());
 }
 
 QCoro::Task<> RandomAccessFile::flush() {
-    co_await runBlocking([descriptor = descriptor_, path = path_] {
+    const auto sync = [descriptor = descriptor_, path = path_] {
         if (::fsync(descriptor) != 0) {
             fail("Cannot flush", path);
         }
-    });
+    };
+    co_await runBlocking(sync);
 }
 
 QCoro::Task<> RandomAccessFile::lockExclusive() {
     // flock belongs to this open file, so a second open of the lock file is refused even
     // within one process, and closing the handle releases it.
-    co_await runBlocking([descriptor = descriptor_, path = path_] {
+    const auto lock = [descriptor = descriptor_, path = path_] {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             fail("Cannot lock", path);
         }
-    });
+    };
+    co_await runBlocking(lock);
 }
 
 QCoro::Task<> RandomAccessFile::close() {
     const int descriptor = std::exchange(descriptor_, -1);
-    co_await runBlocking([descriptor, path = path_] {
+    const auto closeDescriptor = [descriptor, path = path_] {
         if (::close(descriptor) != 0) {
             fail("Cannot close", path);
         }
-    });
+    };
+    co_await runBlocking(closeDescriptor);
 }
 
 }  // namespace arvex

@@ -1,0 +1,60 @@
+#include "backend/buffered_file_reader.h"
+
+#include "arvex/arvex_error.h"
+
+#include <algorithm>
+
+namespace arvex {
+
+BufferedFileReader::BufferedFileReader(RandomAccessFile& file)
+    : file_(file), buffer_(kBufferSize) {}
+
+std::int64_t BufferedFileReader::position() const {
+    return fileOffset_ - static_cast<std::int64_t>(remaining());
+}
+
+QCoro::Task<std::size_t> BufferedFileReader::loadBytes(std::size_t n) {
+    const std::size_t kept = remaining();
+    if (kept >= n) {
+        co_return kept;
+    }
+    const auto unconsumed = buffer_.begin() + static_cast<std::ptrdiff_t>(bufferOffset_);
+    if (buffer_.size() < n) {
+        std::vector<std::uint8_t> larger(n);
+        std::copy(unconsumed, unconsumed + static_cast<std::ptrdiff_t>(kept), larger.begin());
+        buffer_ = std::move(larger);
+    } else {
+        std::copy(unconsumed, unconsumed + static_cast<std::ptrdiff_t>(kept), buffer_.begin());
+    }
+    bufferOffset_ = 0;
+    bufferLimit_ = kept;
+    const std::size_t read = co_await file_.read(std::span(buffer_).subspan(kept));
+    bufferLimit_ = kept + read;
+    fileOffset_ += static_cast<std::int64_t>(read);
+    co_return bufferLimit_;
+}
+
+QCoro::Task<> BufferedFileReader::require(std::size_t n) {
+    if (remaining() >= n) {
+        co_return;
+    }
+    // Kept out of the condition above: GCC 12 miscompiles a co_await inside `&&`.
+    const std::size_t available = co_await loadBytes(n);
+    if (available < n) {
+        throw ArvexError(QStringLiteral("Could not compact box: Unexpected EOF."));
+    }
+}
+
+QCoro::Task<std::span<const std::uint8_t>> BufferedFileReader::viewBytes(std::size_t n) {
+    co_await require(n);
+    const std::span<const std::uint8_t> view = std::span(buffer_).subspan(bufferOffset_, n);
+    bufferOffset_ += n;
+    co_return view;
+}
+
+QCoro::Task<> BufferedFileReader::skipBytes(std::size_t n) {
+    co_await require(n);
+    bufferOffset_ += n;
+}
+
+}  // namespace arvex

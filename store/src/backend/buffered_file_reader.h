@@ -1,0 +1,48 @@
+#pragma once
+
+// Reads a file forward through a buffer, so that compaction copies frames with one read per
+// buffer load instead of one per frame. It starts at the handle's current position, which it
+// takes as file position 0.
+
+#include "io/random_access_file.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace arvex {
+
+class BufferedFileReader {
+  public:
+    static constexpr std::size_t kBufferSize = 64000;
+
+    // REQUIRES: `file` outlives the reader, and only the reader moves its position.
+    explicit BufferedFileReader(RandomAccessFile& file);
+
+    // Makes at least `n` bytes available when the file holds them, with at most one read;
+    // returns the bytes available. A buffer shorter than `n` is replaced by one of `n` bytes.
+    QCoro::Task<std::size_t> loadBytes(std::size_t n);
+    // The next `n` bytes, consumed. The view is valid until the next load. Fails with
+    // ArvexError when the file ends first.
+    QCoro::Task<std::span<const std::uint8_t>> viewBytes(std::size_t n);
+    // Consumes the next `n` bytes without looking at them; fails as viewBytes does.
+    QCoro::Task<> skipBytes(std::size_t n);
+
+    // The file position of the next byte to consume.
+    std::int64_t position() const;
+
+  private:
+    std::size_t remaining() const { return bufferLimit_ - bufferOffset_; }
+    QCoro::Task<> require(std::size_t n);
+
+    RandomAccessFile& file_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t bufferLimit_ = 0;
+    std::size_t bufferOffset_ = 0;
+    std::int64_t fileOffset_ = 0;
+};
+
+}  // namespace arvex

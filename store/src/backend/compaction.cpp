@@ -1,0 +1,97 @@
+// Compaction: rewrites the box file with only the frames of the current entries, copying their
+// bytes in their old file order, and puts the rewritten file in the box file's place.
+
+#include "backend/box_file_names.h"
+#include "backend/buffered_file_reader.h"
+#include "backend/buffered_file_writer.h"
+#include "backend/storage_backend_vm.h"
+#include "io/file_system.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace arvex {
+
+namespace {
+
+QString compactionOutputOf(const QString& boxFile) {
+    return boxFile.chopped(boxfiles::kBoxExtension.size()) + boxfiles::kCompactionOutputExtension;
+}
+
+}  // namespace
+
+QCoro::Task<> StorageBackendVm::compact(FrameSource frames) {
+    if (compactionPending_) {
+        co_return;
+    }
+    compactionPending_ = true;
+    const auto job = [this, frames = std::move(frames)] { return runCompaction(frames); };
+    co_await sync_.syncReadWrite(job);
+}
+
+QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
+    readRaf_->setPosition(0);
+    BufferedFileReader reader(*readRaf_);
+    const QString output = compactionOutputOf(boxFile_);
+    const std::unique_ptr<RandomAccessFile> outputRaf =
+        co_await RandomAccessFile::open(output, RandomAccessFile::Mode::write);
+    BufferedFileWriter writer(*outputRaf);
+
+    // Frames not yet written (offset -1) sort first and are skipped: their own write tasks,
+    // queued behind this job, append them to the rewritten file.
+    std::vector<FrameRef> frames = source();
+    std::sort(frames.begin(), frames.end(),
+              [](const FrameRef& a, const FrameRef& b) { return a->offset() < b->offset(); });
+
+    std::exception_ptr error;
+    try {
+        for (const FrameRef& frame : frames) {
+            if (frame->offset() == -1) {
+                continue;
+            }
+            const std::int64_t gap = frame->offset() - reader.position();
+            if (gap < 0) {
+                throw std::logic_error("Frames of the box file overlap.");
+            }
+            if (gap > 0) {
+                co_await reader.skipBytes(static_cast<std::size_t>(gap));
+            }
+            writer.add(
+                co_await reader.viewBytes(static_cast<std::size_t>(frame->length().value())));
+            if (writer.full()) {
+                co_await writer.flush();
+            }
+        }
+        co_await writer.flush();
+        // The rename below replaces the box file: the rewritten bytes must be on stable storage
+        // first, or a power loss after the rename could leave a short or empty box file.
+        co_await outputRaf->flush();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_await outputRaf->close();
+    if (error) {
+        std::rethrow_exception(error);
+    }
+
+    co_await readRaf_->close();
+    co_await writeRaf_->close();
+    co_await fs::renameReplacing(output, boxFile_);
+    // Makes the rename itself survive a power loss.
+    co_await fs::flushDirectory(QFileInfo(boxFile_).path());
+    co_await open();
+
+    std::int64_t total = 0;
+    for (const FrameRef& frame : frames) {
+        if (frame->offset() != -1) {
+            frame->setOffset(total);
+            total += frame->length().value();
+        }
+    }
+    compactionPending_ = false;
+}
+
+}  // namespace arvex

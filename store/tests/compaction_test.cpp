@@ -1,0 +1,257 @@
+#include "backend/storage_backend_vm.h"
+
+#include "arvex/arvex_error.h"
+#include "support/backend_fixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace arvex {
+namespace {
+
+using testing::BackendTest;
+using testing::Bytes;
+using testing::entry;
+using testing::entryOfLength;
+using testing::LoadedBox;
+using testing::readFileBytes;
+using testing::runTask;
+using testing::tombstone;
+using testing::writeFileBytes;
+
+std::int64_t sizeOf(const Bytes& bytes) {
+    return static_cast<std::int64_t>(bytes.size());
+}
+
+// One frame of a box file: a text value of `length` bytes in all, or a tombstone.
+struct Laid {
+    std::string key;
+    std::size_t length = 0;  // 0: a tombstone
+};
+
+struct LayoutCase {
+    std::string name;
+    std::vector<Laid> file;  // in file order
+    std::int64_t fileLength;
+    std::vector<std::int64_t> compactedOffsets;  // of the current frames, in file order
+    std::int64_t compactedLength;
+};
+
+void PrintTo(const LayoutCase& layout, std::ostream* out) {
+    *out << layout.name;
+}
+
+class CompactionLayoutTest : public BackendTest,
+                             public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(CompactionLayoutTest, KeepsTheCurrentFramesInFileOrderAndWritesOnAtTheEnd) {
+    const LayoutCase& layout = GetParam();
+    std::vector<FrameRef> file;
+    for (const Laid& laid : layout.file) {
+        // Each frame's text has its own letter, so that bytes copied from the wrong place show.
+        const char fill = static_cast<char>('a' + file.size());
+        file.push_back(laid.length == 0 ? tombstone(laid.key.c_str())
+                                        : entryOfLength(laid.key.c_str(), laid.length, fill));
+    }
+    const Bytes image = encode(file);
+    writeFileBytes(boxFile(), image);
+
+    // A frame is current unless a later one has its key; tombstones never are.
+    Bytes expected;
+    std::int64_t start = 0;
+    for (std::size_t index = 0; index < file.size(); ++index) {
+        bool superseded = file[index]->deleted();
+        for (std::size_t later = index + 1; later < file.size(); ++later) {
+            superseded = superseded || file[later]->key() == file[index]->key();
+        }
+        if (!superseded) {
+            expected.insert(expected.end(), image.begin() + start,
+                            image.begin() + start + *file[index]->length());
+        }
+        start += *file[index]->length();
+    }
+    ASSERT_EQ(sizeOf(image), layout.fileLength);
+    ASSERT_EQ(sizeOf(expected), layout.compactedLength);
+
+    LoadedBox box = openAndLoad();
+    const std::vector<FrameRef> current = box.frames();
+    runTask(box.backend->compact([&box] { return box.frames(); }));
+    EXPECT_FALSE(box.backend->compactionPending());
+    EXPECT_FALSE(QFile::exists(outputFile()));
+    EXPECT_EQ(readFileBytes(boxFile()), expected);
+    EXPECT_EQ(box.backend->appendPosition(), layout.compactedLength);
+    std::vector<std::int64_t> offsets;
+    for (const FrameRef& frame : current) {
+        offsets.push_back(frame->offset());
+    }
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_EQ(offsets, layout.compactedOffsets);
+
+    const FrameRef next = entry("next", "after compaction");
+    runTask(box.backend->writeFrames({next}));
+    EXPECT_EQ(next->offset(), layout.compactedLength);
+
+    // The renumbered offsets are those that a fresh load of the rewritten file finds.
+    runTask(box.backend->close());
+    LoadedBox again = openAndLoad();
+    const std::vector<FrameRef> reloaded = again.frames();
+    ASSERT_EQ(reloaded.size(), current.size() + 1);
+    for (const FrameRef& frame : current) {
+        const FrameRef loaded = again.keystore->get(frame->key());
+        ASSERT_NE(loaded, nullptr) << frame->key().toString().toStdString();
+        EXPECT_EQ(frame->offset(), loaded->offset()) << frame->key().toString().toStdString();
+        EXPECT_EQ(frame->value(), loaded->value());
+    }
+    EXPECT_EQ(again.keystore->deletedEntries(), 0);
+    runTask(again.backend->close());
+}
+
+const std::string kLongKey(30, 'z');  // its tombstone is 40 bytes long
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CompactionLayoutTest,
+    ::testing::Values(LayoutCase{"AllFramesCurrentGiveTheSameBytes",
+                                 {{"a", 30}, {"b", 40}, {"c", 50}},
+                                 120,
+                                 {0, 30, 70},
+                                 120},
+                      LayoutCase{
+                          "FramesAt0And300And500Of600Bytes",
+                          {{"a", 100}, {"b", 200}, {"b", 40}, {"c", 160}, {"c", 60}, {kLongKey, 0}},
+                          600,
+                          {0, 100, 140},
+                          200},
+                      LayoutCase{"FrameLongerThanTheBuffer",
+                                 {{"s", 50}, {"big", 100000}, {"s", 30}},
+                                 100080,
+                                 {0, 100000},
+                                 100030},
+                      LayoutCase{"FramesAcrossBufferLoads",
+                                 {{"a", 30000}, {"b", 30000}, {"a", 30000}, {"c", 30000}},
+                                 120000,
+                                 {0, 30000, 60000},
+                                 90000}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+class CompactionTest : public BackendTest {
+  protected:
+    void SetUp() override {
+        writeBoxFile({entry("a", "first"), entry("b", "old"), entry("b", "new")});
+        box_ = openAndLoad();
+        before_ = readFileBytes(boxFile());
+    }
+
+    FrameSource countingSource() {
+        return [this] {
+            ++sourceCalls_;
+            return box_.frames();
+        };
+    }
+
+    LoadedBox box_;
+    Bytes before_;
+    int sourceCalls_ = 0;
+};
+
+TEST_F(CompactionTest, SecondRequestWhileOneIsPendingReturnsAtOnce) {
+    // A write ahead of them keeps the job from starting.
+    const FrameRef ahead = entry("c", 3);
+    ASSERT_TRUE(box_.keystore->beginTransaction({ahead}));
+    auto writing = box_.backend->writeFrames({ahead});
+    auto first = box_.backend->compact(countingSource());
+    auto second = box_.backend->compact(countingSource());
+    EXPECT_TRUE(second.isReady());
+    EXPECT_FALSE(first.isReady());
+    EXPECT_TRUE(box_.backend->compactionPending());
+
+    runTask(std::move(writing));
+    box_.keystore->commitTransaction();
+    runTask(std::move(first));
+    EXPECT_EQ(sourceCalls_, 1);
+    EXPECT_FALSE(box_.backend->compactionPending());
+    EXPECT_EQ(sizeOf(readFileBytes(boxFile())), *box_.keystore->get("a")->length() +
+                                                    *box_.keystore->get("b")->length() +
+                                                    *box_.keystore->get("c")->length());
+}
+
+QCoro::Task<std::int64_t> offsetOnceDone(QCoro::Task<> compaction, FrameRef frame) {
+    co_await std::move(compaction);
+    co_return frame->offset();
+}
+
+TEST_F(CompactionTest, FrameNotYetWrittenIsSkippedAndAppendedAfterTheJob) {
+    auto compaction = box_.backend->compact([this] { return box_.frames(); });
+    // A put during the job: the index has the frame before its write is queued.
+    const FrameRef unwritten = entry("c", "during");
+    ASSERT_TRUE(box_.keystore->beginTransaction({unwritten}));
+    auto writing = box_.backend->writeFrames({unwritten});
+
+    EXPECT_EQ(runTask(offsetOnceDone(std::move(compaction), unwritten)), -1);
+    runTask(std::move(writing));
+    box_.keystore->commitTransaction();
+    const std::int64_t compacted =
+        *box_.keystore->get("a")->length() + *box_.keystore->get("b")->length();
+    EXPECT_EQ(unwritten->offset(), compacted);
+    EXPECT_EQ(box_.backend->appendPosition(), compacted + *unwritten->length());
+    EXPECT_EQ(sizeOf(readFileBytes(boxFile())), box_.backend->appendPosition());
+}
+
+TEST_F(CompactionTest, FrameReachingPastTheEndFailsAndLeavesTheBoxFileAlone) {
+    const std::vector<FrameRef> current = box_.frames();
+    std::vector<std::int64_t> offsets;
+    for (const FrameRef& frame : current) {
+        offsets.push_back(frame->offset());
+    }
+    // The last frame as if it ended 10 bytes beyond the file.
+    const FrameRef last = box_.keystore->get("b");
+    ASSERT_EQ(last->offset() + *last->length(), sizeOf(before_));
+    const auto beyond =
+        std::make_shared<Frame>(Key("b"), last->value(), *last->length() + 10, last->offset());
+    const FrameSource source = [this, beyond] {
+        ++sourceCalls_;
+        return std::vector<FrameRef>{box_.keystore->get("a"), beyond};
+    };
+    try {
+        runTask(box_.backend->compact(source));
+        FAIL() << "compacted past the end of the file";
+    } catch (const ArvexError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Could not compact box: Unexpected EOF."));
+    }
+    EXPECT_EQ(readFileBytes(boxFile()), before_);
+    EXPECT_TRUE(box_.backend->compactionPending());
+    for (std::size_t index = 0; index < current.size(); ++index) {
+        EXPECT_EQ(current[index]->offset(), offsets[index]);
+    }
+
+    // Later requests are dropped; writes go on at the old end.
+    runTask(box_.backend->compact(source));
+    EXPECT_EQ(sourceCalls_, 1);
+    const FrameRef next = entry("d", 4);
+    runTask(box_.backend->writeFrames({next}));
+    EXPECT_EQ(next->offset(), sizeOf(before_));
+}
+
+TEST_F(CompactionTest, OutputLeftBeforeTheRenameIsDeletedAtTheNextOpen) {
+    runTask(box_.backend->compact([this] { return box_.frames(); }));
+    runTask(box_.backend->close());
+    // As if the program had stopped after the output was complete, before the rename.
+    const Bytes compacted = readFileBytes(boxFile());
+    ASSERT_LT(compacted.size(), before_.size());
+    writeFileBytes(boxFile(), before_);
+    writeFileBytes(outputFile(), compacted);
+
+    const LoadedBox reopened = openAndLoad();
+    EXPECT_FALSE(QFile::exists(outputFile()));
+    EXPECT_EQ(readFileBytes(boxFile()), before_);
+    // The old file's superseded frame is counted again.
+    EXPECT_EQ(reopened.keystore->deletedEntries(), 1);
+    EXPECT_EQ(reopened.keystore->get("b")->value(), Value("new"));
+}
+
+}  // namespace
+}  // namespace arvex

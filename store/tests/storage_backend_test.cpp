@@ -1,0 +1,293 @@
+#include "backend/storage_backend_vm.h"
+
+#include "arvex/arvex_error.h"
+#include "support/backend_fixture.h"
+#include "support/frame_bytes.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include <sys/resource.h>
+
+namespace arvex {
+namespace {
+
+using testing::BackendTest;
+using testing::Bytes;
+using testing::entry;
+using testing::LoadedBox;
+using testing::readFileBytes;
+using testing::runTask;
+using testing::writeFileBytes;
+
+std::int64_t sizeOf(const Bytes& bytes) {
+    return static_cast<std::int64_t>(bytes.size());
+}
+
+Bytes concat(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+std::vector<Key> keysOf(const LoadedBox& box) {
+    std::vector<Key> keys;
+    for (const FrameRef& frame : box.keystore->frames()) {
+        keys.push_back(frame->key());
+    }
+    return keys;
+}
+
+class StorageBackendTest : public BackendTest {
+  protected:
+    // Five entries with the keys 1 to 5; their lengths are set.
+    std::vector<FrameRef> fiveFrames() const {
+        return {entry(1, "one"), entry(2, 2.0), entry(3, true), entry(4, "four"), entry(5, 5)};
+    }
+
+    LoadedBox reopen(LoadedBox& box) const {
+        runTask(box.backend->close());
+        return openAndLoad();
+    }
+};
+
+struct DamageCase {
+    const char* name;
+    // Changes the image of the five frames, given where each frame starts.
+    void (*damage)(Bytes& image, const std::vector<std::int64_t>& starts);
+    std::optional<std::size_t> firstLostFrame;  // none: nothing is damaged
+};
+
+const DamageCase kDamageCases[] = {
+    {"good file", [](Bytes&, const std::vector<std::int64_t>&) {}, std::nullopt},
+    {"last frame lacks its final bytes",
+     [](Bytes& image, const std::vector<std::int64_t>&) { image.resize(image.size() - 2); }, 4},
+    {"bad checksum in the third of five frames",
+     [](Bytes& image, const std::vector<std::int64_t>& starts) {
+         image[static_cast<std::size_t>(starts[3] - 1)] ^= 0x01;
+     },
+     2},
+};
+
+TEST_F(StorageBackendTest, LoadCutsTheFileAtTheFirstBadFrameAndWritesOnThere) {
+    for (const DamageCase& c : kDamageCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FrameRef> frames = fiveFrames();
+        Bytes image = encode(frames);
+        std::vector<std::int64_t> starts{0};
+        for (const FrameRef& frame : frames) {
+            starts.push_back(starts.back() + *frame->length());
+        }
+        c.damage(image, starts);
+        writeFileBytes(boxFile(), image);
+        const std::size_t kept = c.firstLostFrame.value_or(frames.size());
+        const std::int64_t cut = starts[kept];
+
+        ::testing::internal::CaptureStdout();
+        LoadedBox box = openAndLoad();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  c.firstLostFrame ? "Recovering corrupted box.\n" : "");
+        EXPECT_EQ(box.backend->appendPosition(), cut);
+        EXPECT_EQ(readFileBytes(boxFile()), Bytes(image.begin(), image.begin() + cut));
+        EXPECT_EQ(box.keystore->length(), kept);
+
+        const FrameRef next = entry("next", "after the cut");
+        runTask(box.backend->writeFrames({next}));
+        EXPECT_EQ(next->offset(), cut);
+        EXPECT_EQ(readFileBytes(boxFile()), concat(Bytes(image.begin(), image.begin() + cut),
+                                                   encode({entry("next", "after the cut")})));
+
+        LoadedBox again = reopen(box);
+        EXPECT_EQ(again.keystore->length(), kept + 1);
+        EXPECT_EQ(again.keystore->get("next")->offset(), cut);
+        runTask(again.backend->close());
+        QFile::remove(boxFile());
+    }
+}
+
+TEST_F(StorageBackendTest, DecodingErrorInAFrameWithAGoodChecksumFailsTheLoadAndCutsNothing) {
+    using testing::bytesOf;
+    // Key type byte 2 does not exist; the checksum matches.
+    const Bytes image =
+        concat(encode({entry(1, "one")}), testing::frame(bytesOf({2, 0, 0, 0, 0}), bytesOf({0})));
+    writeFileBytes(boxFile(), image);
+    auto backend = open();
+    Keystore keystore(std::make_unique<ChangeNotifier>());
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(runTask(backend->initialize(registry_, keystore, false)), ArvexError);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(readFileBytes(boxFile()), image);
+    EXPECT_EQ(backend->appendPosition(), sizeOf(image));
+}
+
+TEST_F(StorageBackendTest, SecondInitializeFailsBeforeAnyFileWork) {
+    writeBoxFile(fiveFrames());
+    LoadedBox box = openAndLoad();
+    QFile::remove(boxFile());  // a second load would fail to read it
+    Keystore other(std::make_unique<ChangeNotifier>());
+    EXPECT_THROW(runTask(box.backend->initialize(registry_, other, false)), std::logic_error);
+    EXPECT_EQ(other.length(), 0u);
+}
+
+TEST_F(StorageBackendTest, BatchesQueuedBackToBackGetContinuingOffsets) {
+    LoadedBox box = openAndLoad();
+    const std::vector<FrameRef> first{entry(1, "a"), entry("two", 2)};
+    const std::vector<FrameRef> second{entry(3, false)};
+    auto writingFirst = box.backend->writeFrames(first);
+    auto writingSecond = box.backend->writeFrames(second);
+    runTask(std::move(writingSecond));
+    runTask(std::move(writingFirst));
+
+    const std::int64_t firstLength = *first[0]->length();
+    EXPECT_EQ(first[0]->offset(), 0);
+    EXPECT_EQ(first[1]->offset(), firstLength);
+    EXPECT_EQ(second[0]->offset(), firstLength + *first[1]->length());
+    const Bytes expected =
+        concat(encode({entry(1, "a"), entry("two", 2)}), encode({entry(3, false)}));
+    EXPECT_EQ(readFileBytes(boxFile()), expected);
+    EXPECT_EQ(box.backend->appendPosition(), sizeOf(expected));
+}
+
+TEST_F(StorageBackendTest, EncodingErrorWritesNothingAndTheNextBatchTakesItsPlace) {
+    writeBoxFile({entry(1, "kept")});
+    const Bytes before = readFileBytes(boxFile());
+    LoadedBox box = openAndLoad();
+    const std::vector<FrameRef> refused{entry(2, "fits"), entry(std::int64_t{4294967296}, "no")};
+    EXPECT_THROW(runTask(box.backend->writeFrames(refused)), ArvexError);
+    EXPECT_EQ(refused[0]->offset(), -1);
+    EXPECT_EQ(refused[1]->offset(), -1);
+    EXPECT_EQ(box.backend->appendPosition(), sizeOf(before));
+    EXPECT_EQ(readFileBytes(boxFile()), before);
+
+    const FrameRef good = entry(3, "good");
+    runTask(box.backend->writeFrames({good}));
+    EXPECT_EQ(good->offset(), sizeOf(before));
+}
+
+// Lowers this process's file size limit, so that a write past it really fails (EFBIG, with
+// SIGXFSZ ignored instead of ending the process); restores both when it goes.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(std::int64_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(bytes);
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwritesItsPart) {
+    writeBoxFile({entry(1, "kept"), entry(2, "kept too")});
+    const Bytes before = readFileBytes(boxFile());
+    LoadedBox box = openAndLoad();
+
+    const std::vector<FrameRef> failing{entry(3, "does not fit"), entry(4, "nor this")};
+    {
+        // Five bytes of the batch fit, then the write fails.
+        const FileSizeLimit limit(sizeOf(before) + 5);
+        ASSERT_TRUE(limit.ok());
+        try {
+            runTask(box.backend->writeFrames(failing));
+            FAIL() << "the write did not fail";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::file_too_large);
+        }
+    }
+    EXPECT_EQ(failing[0]->offset(), -1);
+    EXPECT_EQ(failing[1]->offset(), -1);
+    EXPECT_EQ(box.backend->appendPosition(), sizeOf(before));
+    ASSERT_EQ(sizeOf(readFileBytes(boxFile())), sizeOf(before) + 5);
+
+    const FrameRef good = entry(5, "written where the failed batch began");
+    runTask(box.backend->writeFrames({good}));
+    EXPECT_EQ(good->offset(), sizeOf(before));
+    EXPECT_EQ(readFileBytes(boxFile()),
+              concat(before, encode({entry(5, "written where the failed batch began")})));
+
+    LoadedBox again = reopen(box);
+    EXPECT_EQ(keysOf(again), (std::vector<Key>{1, 2, 5}));
+    runTask(again.backend->close());
+}
+
+TEST_F(StorageBackendTest, CloseDeletesTheLockFileAndTheBoxOpensAgain) {
+    LoadedBox box = openAndLoad();
+    runTask(box.backend->writeFrames({entry("k", "v")}));
+    EXPECT_TRUE(QFile::exists(lockFile()));
+    runTask(box.backend->close());
+    EXPECT_FALSE(QFile::exists(lockFile()));
+
+    LoadedBox again = openAndLoad();
+    EXPECT_TRUE(QFile::exists(lockFile()));
+    EXPECT_EQ(again.keystore->get("k")->value(), Value("v"));
+    runTask(again.backend->close());
+}
+
+const char kChildBoxDirectory[] = "ARVEX_TEST_CHILD_BOX_DIRECTORY";
+
+// Runs only in the child process of the test below: opens the box in the directory that the
+// environment names and reports how that went.
+TEST(StorageBackendChild, OpensTheBoxNamedByTheEnvironment) {
+    const QString directory = qEnvironmentVariable(kChildBoxDirectory);
+    if (directory.isEmpty()) {
+        GTEST_SKIP() << "runs as the child of SecondProcessIsRefusedWhileTheBoxIsOpen";
+    }
+    try {
+        auto backend = runTask(BackendManager::select()->open(QStringLiteral("box"), directory));
+        std::cout << "child opened the box" << std::endl;
+    } catch (const std::system_error& error) {
+        std::cout << "child refused: " << error.code().value() << std::endl;
+    }
+}
+
+TEST_F(StorageBackendTest, SecondProcessIsRefusedWhileTheBoxIsOpen) {
+    writeBoxFile(fiveFrames());
+    LoadedBox box = openAndLoad();
+    writeFileBytes(outputFile(), encode({entry(9, "an output")}));
+    const Bytes boxBytes = readFileBytes(boxFile());
+    const Bytes outputBytes = readFileBytes(outputFile());
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildBoxDirectory), directory());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=StorageBackendChild.*")});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const int wouldBlock = std::make_error_code(std::errc::operation_would_block).value();
+    EXPECT_TRUE(output.contains(QStringLiteral("child refused: %1\n").arg(wouldBlock)))
+        << output.toStdString();
+
+    EXPECT_TRUE(QFile::exists(lockFile()));
+    EXPECT_EQ(readFileBytes(boxFile()), boxBytes);
+    EXPECT_EQ(readFileBytes(outputFile()), outputBytes);
+    runTask(box.backend->writeFrames({entry(6, "still mine")}));
+    runTask(box.backend->close());
+}
+
+}  // namespace
+}  // namespace arvex

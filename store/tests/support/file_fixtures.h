@@ -1,0 +1,44 @@
+#pragma once
+
+// Whole-file helpers for tests: they read and write a file at once, outside the engine.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace arvex::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes readFileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("test cannot read " + path.toStdString());
+    }
+    const QByteArray content = file.readAll();
+    return Bytes(content.begin(), content.end());
+}
+
+inline void writeFileBytes(const QString& path, std::span<const std::uint8_t> bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        throw std::runtime_error("test cannot write " + path.toStdString());
+    }
+}
+
+inline Bytes textBytes(const char* text) {
+    const std::string_view view(text);
+    return Bytes(view.begin(), view.end());
+}
+
+}  // namespace arvex::testing
