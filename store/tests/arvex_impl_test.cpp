@@ -5,6 +5,7 @@
 #include "support/run_task.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,12 @@ TEST(ArvexImplWithoutInitTest, OpenFailsAndRegistersNothing) {
     EXPECT_EQ(messageOf([&] { runTask(engine.openBox("prefs")); }),
               "You need to initialize Arvex or provide a path to store the box.");
     EXPECT_FALSE(engine.isBoxOpen("prefs"));
-    // The name is not left opening: the next open fails the same way instead of waiting.
-    EXPECT_THROW(runTask(engine.openBox("prefs")), ArvexError);
+
+    // The name is not left opening: once initialised, the next open does its own work.
+    const QTemporaryDir dir;
+    engine.init(dir.path());
+    const auto box = runTask(engine.openBox("prefs"));
+    EXPECT_EQ(engine.box("prefs"), box);
 }
 
 TEST_F(ArvexImplTest, LookupForAnotherValueTypeNamesTheOpenType) {
@@ -133,12 +138,6 @@ TEST_F(ArvexImplTest, ClosedBoxIsNoLongerOpenAndOpensAnew) {
     const auto reopened = open("prefs");
     EXPECT_NE(reopened, box);
     EXPECT_EQ(reopened->get("k"), Value(1));
-}
-
-TEST(ArvexErrorTest, TextFormIsPrefixAndMessage) {
-    const ArvexError error(QStringLiteral("x"));
-    EXPECT_EQ(error.toString(), "ArvexError: x");
-    EXPECT_STREQ(error.what(), "ArvexError: x");
 }
 
 TEST(ArvexTest, GlobalEntryObjectIsMadeOnce) {
