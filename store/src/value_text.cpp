@@ -1,5 +1,7 @@
 #include "arvex/value.h"
 
+#include "arvex/arvex_list.h"
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -151,7 +153,7 @@ QString Value::toString() const {
             } else if constexpr (std::is_same_v<Held, BigInt>) {
                 return QString::fromStdString(held.get_str(10));
             } else if constexpr (std::is_same_v<Held, ArvexListRef>) {
-                return QStringLiteral("ArvexList");
+                return held->toString();
             } else {
                 return QStringLiteral("Instance of '%1'")
                     .arg(QString::fromStdString(held->typeName()));

@@ -233,7 +233,7 @@ class CountedTextAdapter : public TypeAdapter {
 };
 
 TEST_F(BinaryReaderTest, TypeIdsWithoutBuiltInKindGoToTheRegistry) {
-    for (const int typeId : {12, 13, 255}) {
+    for (const int typeId : {13, 255}) {
         SCOPED_TRACE(typeId);
         const Bytes bytes = bytesOf({typeId, 2}) + utf8Bytes("hi");
         BinaryReaderImpl reader(bytes, registry);

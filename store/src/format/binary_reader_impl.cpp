@@ -1,6 +1,8 @@
 #include "format/binary_reader_impl.h"
 
+#include "arvex/arvex.h"
 #include "arvex/arvex_error.h"
+#include "arvex/arvex_list.h"
 #include "format/box_format.h"
 #include "format/crc32.h"
 #include "format/utf8.h"
@@ -124,6 +126,8 @@ Value BinaryReaderImpl::read() {
             return readList();
         case format::kMap:
             return readMap();
+        case format::kArvexList:
+            return readArvexList();
         default:
             break;
     }
@@ -247,6 +251,22 @@ MapRef BinaryReaderImpl::readMap() {
         map->set(std::move(key), std::move(value));
     }
     return map;
+}
+
+ArvexListRef BinaryReaderImpl::readArvexList() {
+    const std::uint32_t keyCount = readUint32();
+    // One byte per character: the name is stored as character codes, not as UTF-8.
+    const int nameLength = readByte();
+    QString boxName;
+    boxName.reserve(nameLength);
+    for (int i = 0; i < nameLength; ++i) {
+        boxName += QChar(static_cast<char16_t>(readByte()));
+    }
+    std::vector<Key> keys;
+    for (std::uint32_t i = 0; i < keyCount; ++i) {
+        keys.push_back(readKey());
+    }
+    return std::make_shared<ArvexListImpl>(std::move(boxName), std::move(keys), Arvex());
 }
 
 }  // namespace arvex

@@ -49,6 +49,8 @@ class BinaryReaderImpl final : public BinaryReader {
     ListRef readList();
     // A key that comes again keeps its first place and takes the later value.
     MapRef readMap();
+    // An object list naming a box of the global engine; the box is not looked at.
+    ArvexListRef readArvexList();
 
     std::int64_t offset() const { return static_cast<std::int64_t>(offset_); }
     std::int64_t availableBytes() const { return static_cast<std::int64_t>(limit_ - offset_); }

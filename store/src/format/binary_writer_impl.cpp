@@ -1,6 +1,7 @@
 #include "format/binary_writer_impl.h"
 
 #include "arvex/arvex_error.h"
+#include "arvex/arvex_list.h"
 #include "format/box_format.h"
 #include "format/crc32.h"
 #include "format/utf8.h"
@@ -101,6 +102,9 @@ void BinaryWriterImpl::write(const Value& value) {
     } else if (const auto* text = std::get_if<QString>(&held)) {
         writeByte(format::kString);
         writeString(*text);
+    } else if (const auto* objects = std::get_if<ArvexListRef>(&held)) {
+        writeByte(format::kArvexList);
+        writeArvexList(**objects);
     } else if (const auto* list = std::get_if<ListRef>(&held)) {
         _writeList(**list);
     } else if (const auto* map = std::get_if<MapRef>(&held)) {
@@ -294,6 +298,24 @@ void BinaryWriterImpl::putUint32At(std::size_t position, std::uint32_t number) {
     for (int i = 0; i < 4; ++i) {
         _buffer[position + static_cast<std::size_t>(i)] =
             static_cast<std::uint8_t>(number >> (8 * i));
+    }
+}
+
+void BinaryWriterImpl::writeArvexList(const ArvexListImpl& list) {
+    const std::size_t elementCount = list.delegate().size();
+    const QString& boxName = list.boxName();
+    const bool nameFits =
+        boxName.size() <= 255 &&
+        std::ranges::all_of(boxName, [](QChar character) { return character.unicode() <= 255; });
+    if (!nameFits) {
+        throw ArvexError(QStringLiteral("Box name \"%1\" of an object list cannot be stored: at "
+                                        "most 255 characters with codes up to 255 are allowed")
+                             .arg(boxName));
+    }
+    writeCount(elementCount);
+    writeByte(boxName.size());
+    for (const QChar character : boxName) {
+        writeByte(character.unicode());
     }
 }
 

@@ -51,6 +51,10 @@ class BinaryWriterImpl final : public BinaryWriter {
     void writeStringList(const List& list);
     void writeList(const List& list);
     void writeMap(const Map& map);
+    // The count of the list's elements and its box name; the keys are not written. Throws
+    // what the list's element lookup throws, and ArvexError for a box name of more than 255
+    // characters or with a character code above 255.
+    void writeArvexList(const ArvexListImpl& list);
 
     // The bytes written so far: a view into the buffer, valid until the next write.
     std::span<const std::uint8_t> toBytes() const;

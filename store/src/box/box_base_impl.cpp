@@ -1,0 +1,143 @@
+#include "box/box_base_impl.h"
+
+#include "arvex/arvex.h"
+#include "arvex/arvex_error.h"
+#include "box/compaction_strategy.h"
+#include "index/change_notifier.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace arvex {
+
+namespace {
+
+// One frame per key, in the order of the keys' first appearance, with each key's last value.
+std::vector<FrameRef> makeFrames(std::vector<std::pair<Key, Value>> entries,
+                                 const BoxValueType& valueType) {
+    std::vector<FrameRef> frames;
+    frames.reserve(entries.size());
+    std::unordered_map<Key, std::size_t, KeyHash> places;
+    for (auto& [key, value] : entries) {
+        if (!valueType.accepts(value)) {
+            throw std::invalid_argument(std::string("The value is not of the box's type ") +
+                                        valueType.name + ".");
+        }
+        const auto [place, isNew] = places.try_emplace(key, frames.size());
+        auto frame = std::make_shared<Frame>(std::move(key), std::move(value));
+        if (isNew) {
+            frames.push_back(std::move(frame));
+        } else {
+            frames[place->second] = std::move(frame);
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+BoxBaseImpl::BoxBaseImpl(ArvexImpl& engine, QString name, std::unique_ptr<StorageBackendVm> backend,
+                         BoxValueType valueType)
+    : name_(std::move(name)),
+      engine_(engine),
+      backend_(std::move(backend)),
+      keystore_(std::make_unique<ChangeNotifier>()),
+      valueType_(valueType) {}
+
+QCoro::Task<> BoxBaseImpl::initialize() {
+    return backend_->initialize(engine_, keystore_, lazy());
+}
+
+void BoxBaseImpl::checkOpen() const {
+    if (!stillOpen_) {
+        throw ArvexError(QStringLiteral("Box has already been closed."));
+    }
+}
+
+QCoro::Task<> BoxBaseImpl::put(Key key, Value value) {
+    std::vector<std::pair<Key, Value>> entries;
+    entries.emplace_back(std::move(key), std::move(value));
+    return putAll(std::move(entries));
+}
+
+QCoro::Task<> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries) {
+    std::vector<FrameRef> frames = makeFrames(std::move(entries), valueType_);
+    co_await writeFrames(std::move(frames));
+}
+
+QCoro::Task<> BoxBaseImpl::writeFrames(std::vector<FrameRef> frames) {
+    checkOpen();
+    if (!keystore_.beginTransaction(frames)) {
+        co_return;
+    }
+    // The engine may drop the box while its write is outstanding.
+    const std::shared_ptr<BoxBaseImpl> self = shared_from_this();
+    std::exception_ptr failure;
+    try {
+        co_await backend_->writeFrames(std::move(frames));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        keystore_.cancelTransaction();
+        std::rethrow_exception(failure);
+    }
+    keystore_.commitTransaction();
+    co_await performCompactionIfNeeded();
+}
+
+Value BoxBaseImpl::get(const Key& key) const {
+    checkOpen();
+    const FrameRef frame = keystore_.get(key);
+    return frame ? frame->value() : Value();
+}
+
+ValuesView BoxBaseImpl::values() const {
+    checkOpen();
+    return ValuesView::over(keystore_.frames(),
+                            [](const FrameRef& frame) -> const Value& { return frame->value(); });
+}
+
+std::size_t BoxBaseImpl::length() const {
+    checkOpen();
+    return keystore_.length();
+}
+
+QCoro::Task<> BoxBaseImpl::compact() {
+    checkOpen();
+    if (!backend_->supportsCompaction() || keystore_.deletedEntries() == 0) {
+        co_return;
+    }
+    const std::shared_ptr<BoxBaseImpl> self = shared_from_this();
+    // The back end takes the frames when its job starts, after the writes queued before it.
+    // Named before the co_await: GCC 12 destroys a lambda inside a co_await expression twice.
+    FrameSource currentFrames = [this] {
+        const auto frames = keystore_.frames();
+        return std::vector<FrameRef>(frames.begin(), frames.end());
+    };
+    co_await backend_->compact(std::move(currentFrames));
+    keystore_.resetDeletedEntries();
+}
+
+QCoro::Task<> BoxBaseImpl::performCompactionIfNeeded() {
+    if (defaultCompactionStrategy(keystore_.length(), keystore_.deletedEntries())) {
+        co_await compact();
+    }
+}
+
+QCoro::Task<> BoxBaseImpl::close() {
+    if (!stillOpen_) {
+        co_return;
+    }
+    stillOpen_ = false;
+    // Unregistering drops the engine's reference; the box lasts until its back end is closed.
+    const std::shared_ptr<BoxBaseImpl> self = shared_from_this();
+    co_await keystore_.close();
+    engine_.unregisterBox(name_);
+    co_await backend_->close();
+}
+
+}  // namespace arvex
