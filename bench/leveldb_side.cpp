@@ -1,0 +1,79 @@
+#include "leveldb_side.h"
+
+#include "record_bytes.h"
+#include "stopwatch.h"
+
+#include <leveldb/db.h>
+#include <leveldb/write_batch.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tavrel::bench {
+
+namespace {
+
+void check(const leveldb::Status& status) {
+    if (!status.ok()) {
+        throw std::runtime_error("LevelDB: " + status.ToString());
+    }
+}
+
+std::unique_ptr<leveldb::DB> openDb(const std::string& path) {
+    leveldb::Options options;
+    options.create_if_missing = true;
+    leveldb::DB* db = nullptr;
+    check(leveldb::DB::Open(options, path, &db));
+    return std::unique_ptr<leveldb::DB>(db);
+}
+
+}  // namespace
+
+double timeLevelDbPuts(const std::string& path, const arvex::TypeRegistry& registry,
+                       const std::vector<AdviceLogRecord>& records) {
+    const std::unique_ptr<leveldb::DB> db = openDb(path);
+    leveldb::WriteOptions options;
+    options.sync = false;
+    const Stopwatch stopwatch;
+    for (const AdviceLogRecord& record : records) {
+        check(db->Put(options, keyBytes(record.key), valueBytes(registry, record.value)));
+    }
+    return stopwatch.seconds();
+}
+
+void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,
+                 const std::vector<AdviceLogRecord>& records) {
+    const std::unique_ptr<leveldb::DB> db = openDb(path);
+    constexpr std::size_t kRecordsPerBatch = 1000;
+    for (std::size_t first = 0; first < records.size(); first += kRecordsPerBatch) {
+        leveldb::WriteBatch batch;
+        const std::size_t end = std::min(records.size(), first + kRecordsPerBatch);
+        for (std::size_t index = first; index < end; ++index) {
+            batch.Put(keyBytes(records[index].key), valueBytes(registry, records[index].value));
+        }
+        check(db->Write(leveldb::WriteOptions(), &batch));
+    }
+    db->CompactRange(nullptr, nullptr);
+}
+
+double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount) {
+    const Stopwatch stopwatch;
+    const std::unique_ptr<leveldb::DB> db = openDb(path);
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    {
+        const std::unique_ptr<leveldb::Iterator> iterator(db->NewIterator(leveldb::ReadOptions()));
+        for (iterator->SeekToFirst(); iterator->Valid(); iterator->Next()) {
+            bytes += iterator->key().size() + iterator->value().size();
+            ++count;
+        }
+        check(iterator->status());
+    }
+    const double seconds = stopwatch.seconds();
+    if (count != expectedCount || bytes == 0) {
+        throw std::logic_error("LevelDB did not give every record back");
+    }
+    return seconds;
+}
+
+}  // namespace tavrel::bench

@@ -1,0 +1,28 @@
+#pragma once
+
+// LevelDB's side of the benchmarks, with its default options (block cache, Snappy).
+
+#include "advice_log_records.h"
+
+#include "arvex/type_registry.h"
+
+#include <string>
+#include <vector>
+
+namespace tavrel::bench {
+
+// Seconds for one Put per record into a new database at `path`, sync off: one log write per
+// Put, no flush to stable storage. Each value is encoded inside the timed loop.
+double timeLevelDbPuts(const std::string& path, const arvex::TypeRegistry& registry,
+                       const std::vector<AdviceLogRecord>& records);
+
+// Fills a new database at `path` with the records and compacts it, as a database that has been
+// in use for a while.
+void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,
+                 const std::vector<AdviceLogRecord>& records);
+
+// Seconds for opening the database at `path` and iterating over every record, touching each
+// key and value. `expectedCount` is checked.
+double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount);
+
+}  // namespace tavrel::bench
