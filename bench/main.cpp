@@ -2,7 +2,7 @@
 // one machine, each figure the median of repeated runs. Prints a header describing the machine
 // and the build, then a Markdown table. Progress goes to standard error.
 //
-//   arvex_bench [--runs N] [--dir PATH]
+//   arvex_bench [--runs N] [--dir PATH] [--only put|load|compaction]
 
 #include "advice_log_records.h"
 #include "arvex_side.h"
@@ -44,6 +44,10 @@ const QString kSqlite = QStringLiteral("SQLite %1").arg(QString::fromLatin1(sqli
 struct Options {
     int runs = 5;
     QString directory = QDir::tempPath();
+    // One workload only, for profiling; empty for all.
+    QString only;
+
+    bool wants(const char* workload) const { return only.isEmpty() || only == workload; }
 };
 
 Options parse(const QStringList& arguments) {
@@ -55,8 +59,11 @@ Options parse(const QStringList& arguments) {
             options.runs = arguments[++index].toInt();
         } else if (argument == QStringLiteral("--dir") && hasValue) {
             options.directory = arguments[++index];
+        } else if (argument == QStringLiteral("--only") && hasValue) {
+            options.only = arguments[++index];
         } else {
-            throw std::invalid_argument("usage: arvex_bench [--runs N] [--dir PATH]");
+            throw std::invalid_argument(
+                "usage: arvex_bench [--runs N] [--dir PATH] [--only put|load|compaction]");
         }
     }
     if (options.runs < 1) {
@@ -286,9 +293,15 @@ int main(int argc, char** argv) {
         // Encodes the peers' values, as the engine's boxes do theirs.
         const arvex::ArvexImpl registry;
         ResultsTable table;
-        benchmarkPuts(options, registry, table);
-        benchmarkLoad(options, registry, table);
-        benchmarkCompaction(options, table);
+        if (options.wants("put")) {
+            benchmarkPuts(options, registry, table);
+        }
+        if (options.wants("load")) {
+            benchmarkLoad(options, registry, table);
+        }
+        if (options.wants("compaction")) {
+            benchmarkCompaction(options, table);
+        }
         std::cout << '\n';
         table.print(std::cout);
     } catch (const std::exception& error) {
