@@ -1,7 +1,6 @@
 // Runs the Linux runner once, over the probe application, in a copy of the bundle, and checks
 // what the probe and the engine's trace saw. Needs an X display (the test runs under xvfb-run).
 
-#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,29 +9,37 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 const QStringList arguments{QStringLiteral("plain"), QString(), QStringLiteral("日本語"),
                             QStringLiteral("two words"), QStringLiteral("größe")};
 
+using Lines = std::vector<std::string>;
+
 struct RunnerRun {
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     int exitCode = -1;
-    QByteArrayList probeLog;
-    QByteArrayList engineTrace;
-    QByteArray errors;
+    Lines probeLog;
+    Lines engineTrace;
+    std::string errors;
 };
 
-QByteArrayList linesOf(const QString& path) {
+Lines linesOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QByteArrayList lines = file.readAll().split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast();
+    Lines lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        lines.push_back(line.toStdString());
+    }
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
     }
     return lines;
 }
@@ -75,16 +82,16 @@ std::unique_ptr<RunnerRun> runRunner() {
     }
     run->exitStatus = runner.exitStatus();
     run->exitCode = runner.exitCode();
-    run->errors = runner.readAllStandardError();
+    run->errors = runner.readAllStandardError().toStdString();
     run->probeLog = linesOf(probeLog);
     run->engineTrace = linesOf(engineTrace);
     return run;
 }
 
-QByteArray lineStartingWith(const QByteArrayList& lines, const QByteArray& prefix) {
-    for (const QByteArray& line : lines) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size());
+std::string lineStartingWith(const Lines& lines, const std::string& prefix) {
+    for (const std::string& line : lines) {
+        if (line.starts_with(prefix)) {
+            return line.substr(prefix.size());
         }
     }
     return "(missing)";
@@ -104,22 +111,24 @@ class RunnerTest : public ::testing::Test {
 RunnerRun* RunnerTest::run_ = nullptr;
 
 TEST_F(RunnerTest, ExitsWithZeroWhenTheWindowCloses) {
-    EXPECT_EQ(run().exitStatus, QProcess::NormalExit) << run().errors.toStdString();
-    EXPECT_EQ(run().exitCode, 0) << run().errors.toStdString();
+    EXPECT_EQ(run().exitStatus, QProcess::NormalExit) << run().errors;
+    EXPECT_EQ(run().exitCode, 0) << run().errors;
     EXPECT_EQ(lineStartingWith(run().probeLog, "error "), "(missing)");
 }
 
 TEST_F(RunnerTest, EntryRoutineGetsTheArgumentsAsUtf8) {
-    QByteArrayList expected{"arguments " + QByteArray::number(arguments.size())};
+    Lines expected{"arguments " + std::to_string(arguments.size())};
     for (const QString& argument : arguments) {
-        expected.append("argument " + argument.toUtf8().toHex());
+        expected.push_back("argument " + argument.toUtf8().toHex().toStdString());
     }
 
-    EXPECT_EQ(run().probeLog.mid(0, expected.size()), expected) << run().errors.toStdString();
+    const Lines& log = run().probeLog;
+    EXPECT_EQ(Lines(log.begin(), log.begin() + std::min(log.size(), expected.size())), expected)
+        << run().errors;
 }
 
 TEST_F(RunnerTest, RegistersThePluginsInTheirFixedOrder) {
-    const QByteArrayList expected{
+    const Lines expected{
         "registrar NimboDocstorePlugin", "registrar FileSaverPlugin",
         "registrar NimboAuthPlugin",     "registrar NimboCorePlugin",
         "registrar ScreenInfoPlugin",    "registrar SharePlugin",
@@ -135,12 +144,10 @@ TEST_F(RunnerTest, WindowStartsHiddenAtItsSizeAndTitle) {
 }
 
 TEST_F(RunnerTest, WindowIsShownOnlyAfterTheFirstFrame) {
-    const QByteArray shown = lineStartingWith(run().probeLog, "shown frames=");
-    bool isNumber = false;
-    const int frames = shown.toInt(&isNumber);
+    const std::string shown = lineStartingWith(run().probeLog, "shown frames=");
 
-    ASSERT_TRUE(isNumber) << shown.toStdString() << '\n' << run().errors.toStdString();
-    EXPECT_GE(frames, 1);
+    ASSERT_NE(shown, "(missing)") << run().errors;
+    EXPECT_GE(std::stoi(shown), 1);
 }
 
 TEST_F(RunnerTest, ApplicationSetsTheTitleThroughTheWindowManager) {

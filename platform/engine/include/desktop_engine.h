@@ -126,9 +126,10 @@ DESKTOP_ENGINE_API DesktopEngineRef DesktopEngineCreate(const DesktopEnginePrope
 DESKTOP_ENGINE_API void DesktopEngineDestroy(DesktopEngineRef engine);
 
 /*
- * Creates a hidden view of width x height pixels over the engine and takes the engine over,
- * whether or not it succeeds; on success the entry routine is queued on the event loop.
- * Returns null when the view cannot be made (the engine is then destroyed).
+ * Creates a hidden view of width x height pixels over the engine (the Qt engine takes them as
+ * Qt's device-independent pixels) and takes the engine over, whether or not it succeeds; on
+ * success the entry routine is queued on the event loop. Returns null when the view cannot be
+ * made, for a size of 0 or below or a null engine (an engine given is then destroyed).
  */
 DESKTOP_ENGINE_API DesktopViewControllerRef DesktopViewControllerCreate(int width, int height,
                                                                         DesktopEngineRef engine);

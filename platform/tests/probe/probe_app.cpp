@@ -44,6 +44,7 @@ void watchForShow(QQuickWindow* window) {
     };
     QObject::connect(window, &QWindow::opacityChanged, window, check);
     QObject::connect(window, &QWindow::visibleChanged, window, check);
+    check();
 }
 
 QQuickWindow* enterStartUp() {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace desktop::testing {
 
@@ -24,6 +25,10 @@ TestEngine::~TestEngine() {
 
 DesktopPluginRegistrarRef TestEngine::registrar(const char* pluginName) const {
     return DesktopEngineGetRegistrar(engine_, pluginName);
+}
+
+DesktopEngineRef TestEngine::release() {
+    return std::exchange(engine_, nullptr);
 }
 
 void TestEngine::destroy() {

@@ -17,6 +17,8 @@ class TestEngine {
     DesktopPluginRegistrarRef registrar(const char* pluginName) const;
     // Destroys the engine before the object goes.
     void destroy();
+    // Hands the engine over to the caller.
+    DesktopEngineRef release();
 
   private:
     DesktopEngineRef engine_;

@@ -20,7 +20,8 @@ class MethodChannel {
     // Calls `method` with `arguments` and gives the plug-in's result. The answer always
     // arrives from the event loop, after this call has returned. Fails with the plug-in's
     // PlatformError, with MissingPluginError when no plug-in handles the call, and with the
-    // error of ensureInitialized when no engine runs.
+    // error of ensureInitialized when no engine runs. A call whose engine goes before the
+    // answer comes never completes.
     QCoro::Task<QCborValue> invokeMethod(QString method, QCborValue arguments = {}) const;
 
   private:
