@@ -1,0 +1,32 @@
+#pragma once
+
+#include "desktop_engine.h"
+
+#include <QString>
+
+class QQuickView;
+
+namespace desktop {
+
+// The engine as the application that it runs sees it; the toolkit binding's only way in.
+class DESKTOP_ENGINE_API RunningEngine {
+  public:
+    // The engine of this process, or null when none exists.
+    static RunningEngine* current();
+
+    // The view that the application draws into; null until a view controller takes the engine.
+    virtual QQuickView* view() const = 0;
+    // Absolute path of the assets folder.
+    virtual QString assetsPath() const = 0;
+    // The application side's messenger.
+    virtual DesktopMessengerRef messenger() = 0;
+    // Asks for a frame of the view. A view that its host has not shown yet is mapped at
+    // opacity 0 first, so that Qt can draw into it and the host sees the first frame.
+    virtual void scheduleFrame() = 0;
+
+  protected:
+    RunningEngine() = default;
+    ~RunningEngine() = default;
+};
+
+}  // namespace desktop

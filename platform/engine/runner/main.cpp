@@ -1,0 +1,60 @@
+// tavrel: on Linux, what the Windows host does: runs the application of the folder "data"
+// beside this program in a 1280 x 720 window, shown at the engine's first frame.
+
+#include "desktop_engine.h"
+#include "plugin_set.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+#include <vector>
+
+namespace {
+
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 720;
+
+QWindow* windowOf(DesktopViewControllerRef controller) {
+    return reinterpret_cast<QWindow*>(DesktopViewGetHWND(DesktopViewControllerGetView(controller)));
+}
+
+// The engine keeps the window unseen until its host shows it.
+void showWindow(void* window) {
+    auto* shown = static_cast<QWindow*>(window);
+    shown->setOpacity(1.0);
+    shown->showNormal();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Linux hands the arguments over as bytes; they are taken to be UTF-8, as the locale is.
+    std::vector<const char*> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const DesktopEngineProperties project{
+        L"data/app_assets",
+        L"data/icudtl.dat",
+        L"data/app.so",
+        "",
+        static_cast<int>(arguments.size()),
+        arguments.empty() ? nullptr : arguments.data(),
+        0,
+        0,
+    };
+    DesktopEngineRef engine = DesktopEngineCreate(&project);
+    if (!engine) {
+        return 1;
+    }
+    DesktopViewControllerRef controller =
+        DesktopViewControllerCreate(windowWidth, windowHeight, engine);
+    if (!controller) {
+        return 1;
+    }
+    QWindow* window = windowOf(controller);
+    window->setTitle(QStringLiteral("Pellix"));
+    tavrel::runner::registerPluginSet(engine);
+    DesktopEngineSetNextFrameCallback(engine, &showWindow, window);
+    DesktopViewControllerForceRedraw(controller);
+    QCoreApplication::exec();
+    DesktopViewControllerDestroy(controller);
+    return 0;
+}

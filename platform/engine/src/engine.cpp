@@ -1,0 +1,119 @@
+#include "engine.h"
+
+#include "trace.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace desktop {
+
+RunningEngine* RunningEngine::current() {
+    return engine::Engine::current();
+}
+
+namespace engine {
+namespace {
+
+// Qt Charts needs a QApplication, not only a QGuiApplication.
+std::unique_ptr<QApplication> makeApplicationIfMissing() {
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            throw std::runtime_error("The process's Qt application object is not a QApplication.");
+        }
+        return nullptr;
+    }
+    // QApplication keeps referring to these for its whole life.
+    static int argc = 1;
+    static char name[] = "desktop_engine";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+}  // namespace
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(const DesktopEngineProperties& properties)
+    : ownApplication_(makeApplicationIfMissing()),
+      project_(Project::fromProperties(properties)),
+      library_(project_.applicationLibraryPath, project_.entryRoutine) {
+    current_ = this;
+}
+
+Engine::~Engine() {
+    view_.reset();
+    while (!registrars_.empty()) {
+        registrars_.pop_back();
+    }
+    current_ = nullptr;
+}
+
+void Engine::startView(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        throw std::invalid_argument("The view needs a width and a height above 0.");
+    }
+    view_ = std::make_unique<QQuickView>();
+    view_->setResizeMode(QQuickView::SizeRootObjectToView);
+    view_->resize(width, height);
+    // Queued: with Qt's threaded render loop the signal comes from the render thread.
+    connect(
+        view_.get(), &QQuickWindow::frameSwapped, this, [this] { runNextFrameCallback(); },
+        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { library_.run(project_.entryArguments); }, Qt::QueuedConnection);
+}
+
+DesktopPluginRegistrarRef Engine::registrar(const QByteArray& pluginName) {
+    traceRegistrarRequest(pluginName);
+    const auto known = std::find_if(registrars_.begin(), registrars_.end(),
+                                    [&](const auto& entry) { return entry->name == pluginName; });
+    if (known != registrars_.end()) {
+        return known->get();
+    }
+    registrars_.push_back(std::make_unique<DesktopPluginRegistrar>(*this, pluginName));
+    return registrars_.back().get();
+}
+
+void Engine::setNextFrameCallback(DesktopNextFrameCallback callback, void* userData) {
+    nextFrame_ = callback;
+    nextFrameUserData_ = userData;
+}
+
+void Engine::reloadSystemFonts() {
+    QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    redraw();
+}
+
+void Engine::redraw() {
+    if (view_) {
+        view_->update();
+    }
+}
+
+void Engine::scheduleFrame() {
+    if (!view_) {
+        return;
+    }
+    // Qt draws nothing into an unmapped window, and the host waits for a frame before it
+    // shows the window: map it unseen.
+    if (!view_->isVisible()) {
+        view_->setOpacity(0.0);
+        view_->show();
+    }
+    view_->update();
+}
+
+void Engine::runNextFrameCallback() {
+    if (nextFrame_) {
+        const DesktopNextFrameCallback callback = std::exchange(nextFrame_, nullptr);
+        callback(nextFrameUserData_);
+    }
+}
+
+}  // namespace engine
+}  // namespace desktop

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "application_library.h"
+#include "desktop/running_engine.h"
+#include "desktop_engine.h"
+#include "message_router.h"
+#include "plugin_registrar.h"
+#include "project.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QQuickView>
+
+#include <memory>
+#include <vector>
+
+namespace desktop::engine {
+
+// One running project: the Qt application object (when this engine had to make it), the
+// loaded application library, the message router, the plug-ins' registrars and the view.
+// At most one exists at a time.
+class Engine final : public QObject, public RunningEngine {
+  public:
+    // Throws std::runtime_error when the project cannot be loaded.
+    explicit Engine(const DesktopEngineProperties& properties);
+    // Goes in reverse order: the view with the application's content, the plug-ins, the
+    // router, then the Qt application object if this engine made it.
+    ~Engine() override;
+
+    // Makes the hidden view and queues the entry routine. REQUIRES: no view yet.
+    // Throws std::invalid_argument for an empty size.
+    void startView(int width, int height);
+
+    // The registrar of a plug-in name, made on first request.
+    DesktopPluginRegistrarRef registrar(const QByteArray& pluginName);
+    DesktopMessengerRef pluginMessenger() { return router_.messenger(Side::plugins); }
+    void setNextFrameCallback(DesktopNextFrameCallback callback, void* userData);
+    void reloadSystemFonts();
+    void redraw();
+
+    QQuickView* view() const override { return view_.get(); }
+    QString assetsPath() const override { return project_.assetsPath; }
+    DesktopMessengerRef messenger() override { return router_.messenger(Side::application); }
+    void scheduleFrame() override;
+
+    static Engine* current() { return current_; }
+
+  private:
+    void runNextFrameCallback();
+
+    static Engine* current_;
+
+    std::unique_ptr<QApplication> ownApplication_;
+    Project project_;
+    ApplicationLibrary library_;
+    MessageRouter router_;
+    std::vector<std::unique_ptr<DesktopPluginRegistrar>> registrars_;
+    std::unique_ptr<QQuickView> view_;
+    DesktopNextFrameCallback nextFrame_ = nullptr;
+    void* nextFrameUserData_ = nullptr;
+};
+
+}  // namespace desktop::engine

@@ -1,0 +1,3 @@
+#include "file_saver_plugin.h"
+
+void FileSaverPluginRegisterWithRegistrar(DesktopPluginRegistrarRef) {}

@@ -1,0 +1,3 @@
+#include "nimbo_auth_plugin.h"
+
+void NimboAuthPluginRegisterWithRegistrar(DesktopPluginRegistrarRef) {}

@@ -1,0 +1,3 @@
+#include "nimbo_docstore_plugin.h"
+
+void NimboDocstorePluginRegisterWithRegistrar(DesktopPluginRegistrarRef) {}

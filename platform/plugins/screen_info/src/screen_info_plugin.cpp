@@ -1,0 +1,3 @@
+#include "screen_info_plugin.h"
+
+void ScreenInfoPluginRegisterWithRegistrar(DesktopPluginRegistrarRef) {}

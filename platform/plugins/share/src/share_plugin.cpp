@@ -1,0 +1,3 @@
+#include "share_plugin.h"
+
+void SharePluginRegisterWithRegistrar(DesktopPluginRegistrarRef) {}

@@ -1,0 +1,3 @@
+#include "url_launcher_plugin.h"
+
+void UrlLauncherPluginRegisterWithRegistrar(DesktopPluginRegistrarRef) {}

@@ -1,0 +1,10 @@
+/* Compiled as C, so that the embedding interface and the plug-in headers stay plain C. */
+#include "desktop_engine.h"
+#include "file_saver_plugin.h"
+#include "nimbo_auth_plugin.h"
+#include "nimbo_core_plugin.h"
+#include "nimbo_docstore_plugin.h"
+#include "screen_info_plugin.h"
+#include "share_plugin.h"
+#include "url_launcher_plugin.h"
+#include "window_manager_plugin.h"
