@@ -7,6 +7,7 @@
 #include "format/crc32.h"
 #include "format/utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -190,8 +191,25 @@ std::span<const std::uint8_t> BinaryReaderImpl::viewBytes(std::size_t byteCount)
 }
 
 QString BinaryReaderImpl::readString(std::optional<std::uint32_t> byteCount) {
-    const std::uint32_t count = byteCount ? *byteCount : readUint32();
-    return utf8::decodeStrict(viewBytes(count));
+    if (byteCount) {
+        return utf8::decodeStrict(viewBytes(*byteCount));
+    }
+    const std::span<const std::uint8_t> bytes = viewBytes(readUint32());
+    return bytes.size() <= kSharedTextBytes ? sharedText(bytes) : utf8::decodeStrict(bytes);
+}
+
+QString BinaryReaderImpl::sharedText(std::span<const std::uint8_t> bytes) {
+    // FNV-1a picks the slot; a text that lands on an occupied slot takes it over.
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint8_t byte : bytes) {
+        hash = (hash ^ byte) * 16777619u;
+    }
+    SharedText& slot = sharedTexts_[hash % sharedTexts_.size()];
+    if (slot.bytes.data() == nullptr || !std::ranges::equal(slot.bytes, bytes)) {
+        slot.text = utf8::decodeStrict(bytes);
+        slot.bytes = bytes;
+    }
+    return slot.text;
 }
 
 std::uint32_t BinaryReaderImpl::readCount(std::size_t minimumElementBytes) {

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -70,12 +72,22 @@ class BinaryReaderImpl final : public BinaryReader {
     ListRef readTypedList(ElementType elementType, std::size_t elementBytes,
                           ReadElement readElement);
 
+    // Short texts counted by a u32 (map keys, names) come again in record after record: each is
+    // decoded once per load and then shared by its copies, which allocate nothing.
+    static constexpr std::size_t kSharedTextBytes = 16;
+    struct SharedText {
+        std::span<const std::uint8_t> bytes;  // in buffer_
+        QString text;
+    };
+    QString sharedText(std::span<const std::uint8_t> bytes);
+
     std::span<const std::uint8_t> buffer_;
     std::size_t byteCount_;
     const TypeRegistry& registry_;
     // 0 <= offset_ <= limit_ <= byteCount_.
     std::size_t limit_;
     std::size_t offset_ = 0;
+    std::array<SharedText, 256> sharedTexts_;
 };
 
 }  // namespace arvex

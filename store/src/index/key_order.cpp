@@ -26,7 +26,9 @@ int defaultKeyComparator(const Key& a, const Key& b) {
         return b.isInt() ? sign(a.asInt(), b.asInt()) : -1;
     }
     if (b.isString()) {
-        return sign(codeUnits(a.asString()), codeUnits(b.asString()));
+        // One pass over the code units, not one per direction.
+        const int order = codeUnits(a.asString()).compare(codeUnits(b.asString()));
+        return (order > 0) - (order < 0);
     }
     return 1;
 }

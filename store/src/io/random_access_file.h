@@ -1,6 +1,8 @@
 #pragma once
 
-// A file handle whose every operation runs off the event loop and is awaited on it. Reads and
+// A file handle whose every operation is awaited on the event loop and returns to it before
+// the awaiting task goes on. Reads and writes, which only copy bytes to or from the operating
+// system's file cache, run on the loop's thread; every other operation runs off it. Reads and
 // writes happen at the handle's own position, which only this object moves.
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "io/random_access_file.h"
 
 #include "io/blocking_call.h"
+#include "io/quick_call.h"
 
 #include <QFile>
 
@@ -104,7 +105,7 @@ QCoro::Task<std::size_t> RandomAccessFile::read(std::span<std::uint8_t> into) {
         }
         return done;
     };
-    const std::size_t count = co_await runBlocking(readAt);
+    const std::size_t count = co_await runQuick(readAt);
     position_ += static_cast<std::int64_t>(count);
     co_return count;
 }
@@ -124,7 +125,7 @@ QCoro::Task<> RandomAccessFile::write(std::span<const std::uint8_t> bytes) {
             done += static_cast<std::size_t>(put);
         }
     };
-    co_await runBlocking(writeAt);
+    co_await runQuick(writeAt);
     position_ += static_cast<std::int64_t>(bytes.size());
 }
 
