@@ -1,0 +1,172 @@
+// A compaction stopped at any of its steps loses no entry: each state that an interrupted
+// compaction can leave on disk opens with every entry, and so does a box whose writer was
+// killed at random moments of a loop of writes and compactions.
+
+#include "support/backend_fixture.h"
+#include "support/killed_writer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <random>
+
+namespace arvex {
+namespace {
+
+using testing::AcknowledgedModel;
+using testing::BackendTest;
+using testing::Bytes;
+using testing::entry;
+using testing::LoadedBox;
+using testing::readFileBytes;
+using testing::runTask;
+using testing::tombstone;
+using testing::writeFileBytes;
+using testing::WriterPlan;
+using testing::WriterProcess;
+
+// The box file and the compaction output as an interrupted compaction leaves them, given the
+// box file before the compaction and the complete output; none is a missing file.
+using Content = std::optional<Bytes> (*)(const Bytes& old, const Bytes& output);
+
+struct InterruptedState {
+    const char* name;
+    Content boxFile;
+    Content output;
+    bool boxFileIsOld;  // else the complete output, which the open keeps or promotes
+};
+
+std::optional<Bytes> none(const Bytes&, const Bytes&) {
+    return std::nullopt;
+}
+std::optional<Bytes> oldFile(const Bytes& old, const Bytes&) {
+    return old;
+}
+std::optional<Bytes> completeOutput(const Bytes&, const Bytes& output) {
+    return output;
+}
+
+const InterruptedState kStates[] = {
+    {"OutputOpenedButEmpty", oldFile,
+     [](const Bytes&, const Bytes&) { return std::optional<Bytes>(Bytes()); }, true},
+    {"OutputPartlyWritten", oldFile,
+     [](const Bytes&, const Bytes& output) {
+         const auto half = static_cast<std::ptrdiff_t>(output.size() / 2);
+         return std::optional<Bytes>(Bytes(output.begin(), output.begin() + half));
+     },
+     true},
+    {"OutputShortOfItsLastByte", oldFile,
+     [](const Bytes&, const Bytes& output) {
+         return std::optional<Bytes>(Bytes(output.begin(), output.end() - 1));
+     },
+     true},
+    {"OutputCompleteBeforeTheRename", oldFile, completeOutput, true},
+    {"RenamedBeforeTheReopen", completeOutput, none, false},
+    {"OnlyTheOutputLeft", none, completeOutput, false},
+};
+
+void PrintTo(const InterruptedState& state, std::ostream* out) {
+    *out << state.name;
+}
+
+class CompactionInterruptTest : public BackendTest,
+                                public ::testing::WithParamInterface<InterruptedState> {
+  protected:
+    // Entries with superseded frames and a tombstone, so that compaction drops frames.
+    std::vector<FrameRef> frames() const {
+        return {entry("a", "first"),  entry(1, 1.5),    entry("b", "old"),
+                entry("a", "second"), tombstone(1),     entry("c", Value()),
+                entry("b", "new"),    entry(2, "kept"), entry("a", "last")};
+    }
+
+    static std::map<QString, QString> entriesOf(const LoadedBox& box) {
+        std::map<QString, QString> entries;
+        for (const FrameRef& frame : box.frames()) {
+            entries[frame->key().toString()] = frame->value().toString();
+        }
+        return entries;
+    }
+};
+
+TEST_P(CompactionInterruptTest, NextOpenLosesNoEntry) {
+    const InterruptedState& state = GetParam();
+    writeBoxFile(frames());
+    const Bytes old = readFileBytes(boxFile());
+    // The complete output, as a finished compaction writes it.
+    LoadedBox before = openAndLoad();
+    const std::map<QString, QString> expected = entriesOf(before);
+    runTask(before.backend->compact([&before] { return before.frames(); }));
+    runTask(before.backend->close());
+    const Bytes output = readFileBytes(boxFile());
+    ASSERT_LT(output.size(), old.size());
+
+    QFile::remove(boxFile());
+    if (const std::optional<Bytes> bytes = state.boxFile(old, output)) {
+        writeFileBytes(boxFile(), *bytes);
+    }
+    if (const std::optional<Bytes> bytes = state.output(old, output)) {
+        writeFileBytes(outputFile(), *bytes);
+    }
+
+    const LoadedBox reopened = openAndLoad();
+    EXPECT_EQ(entriesOf(reopened), expected);
+    EXPECT_FALSE(QFile::exists(outputFile()));
+    EXPECT_EQ(readFileBytes(boxFile()), state.boxFileIsOld ? old : output);
+    runTask(reopened.backend->close());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CompactionInterruptTest, ::testing::ValuesIn(kStates),
+                         [](const ::testing::TestParamInfo<InterruptedState>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Many keys rewritten in large batches, each batch followed by a compaction: most of the
+// writer's time goes to compactions, so most kills land in one of their steps.
+constexpr WriterPlan kPlan{300, 100, true};
+constexpr int kRounds = 30;
+
+// Runs only as the child of the test below.
+TEST(CompactionInterruptChild, WritesAndCompactsUntilKilled) {
+    const QString directory = qEnvironmentVariable(WriterProcess::kDirectoryVariable);
+    if (directory.isEmpty()) {
+        GTEST_SKIP() << "runs as the child of KilledDuringCompactionsLosesNoEntry";
+    }
+    testing::runWriter(directory, kPlan,
+                       qEnvironmentVariableIntValue(WriterProcess::kFirstBatchVariable));
+}
+
+TEST(CompactionInterrupt, KilledDuringCompactionsLosesNoEntry) {
+    const QTemporaryDir directory;
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    AcknowledgedModel model(kPlan);
+    int firstBatch = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        WriterProcess writer("CompactionInterruptChild.*", directory.path(), firstBatch);
+        const std::vector<int> acknowledged =
+            writer.killAfterOpen(std::uniform_int_distribution(0, 200)(random));
+        const int inFlight = acknowledged.empty() ? firstBatch : acknowledged.back() + 1;
+        model.acknowledge(acknowledged, inFlight);
+
+        ArvexImpl engine;
+        engine.init(directory.path());
+        std::shared_ptr<Box> box;
+        ASSERT_NO_THROW(box = runTask(engine.openBox(QStringLiteral("box"))))
+            << writer.output().toStdString();
+        model.checkAndAdopt(*box);
+        runTask(box->close());
+        if (::testing::Test::HasFailure()) {
+            FAIL() << writer.output().toStdString();
+        }
+        firstBatch = inFlight + 1;
+    }
+}
+
+}  // namespace
+}  // namespace arvex

@@ -1,0 +1,144 @@
+// A box file of a few dozen frames, cut at every length and with one bit flipped at every
+// position: the open keeps exactly the frames before the damaged one and cuts the file there.
+// A single flipped bit never slips through, since the CRC-32 catches every one.
+
+#include "format/frame_helper.h"
+#include "support/backend_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace arvex {
+namespace {
+
+using testing::BackendTest;
+using testing::Bytes;
+using testing::entry;
+using testing::LoadedBox;
+using testing::readFileBytes;
+using testing::runTask;
+using testing::tombstone;
+using testing::writeFileBytes;
+
+// key -> value text, with the offset of the frame that set it.
+using Entries = std::map<std::string, std::pair<std::string, std::int64_t>>;
+
+class DamageTest : public BackendTest {
+  protected:
+    void SetUp() override {
+        for (int index = 0; index < 36; ++index) {
+            const QString key = QStringLiteral("log-%1").arg(index % 13);
+            if (index % 9 == 8) {
+                frames_.push_back(tombstone(key));
+            } else if (index % 5 == 0) {
+                frames_.push_back(entry(index, index * 1.25));
+            } else {
+                frames_.push_back(entry(
+                    key, Value(Map::make({{"ts", 1704067200000 + index},
+                                          {"tone", index % 2 == 0 ? "hot" : "dry"},
+                                          {"advice", QString(index % 7 + 1, QChar(u'益'))}}))));
+            }
+        }
+        image_ = encode(frames_);
+        starts_.push_back(0);
+        for (const FrameRef& frame : frames_) {
+            starts_.push_back(starts_.back() + *frame->length());
+        }
+    }
+
+    // The index that replaying the first `count` frames builds.
+    Entries replayed(std::size_t count) const {
+        Entries entries;
+        for (std::size_t index = 0; index < count; ++index) {
+            const FrameRef& frame = frames_[index];
+            const std::string key = frame->key().toString().toStdString();
+            if (frame->deleted()) {
+                entries.erase(key);
+            } else {
+                entries[key] = {frame->value().toString().toStdString(), starts_[index]};
+            }
+        }
+        return entries;
+    }
+
+    static Entries entriesOf(const Keystore& keystore) {
+        Entries entries;
+        for (const FrameRef& frame : keystore.frames()) {
+            entries[frame->key().toString().toStdString()] = {
+                frame->value().toString().toStdString(), frame->offset()};
+        }
+        return entries;
+    }
+
+    // The frame that holds byte `position`.
+    std::size_t frameAt(std::size_t position) const {
+        std::size_t index = 0;
+        while (static_cast<std::size_t>(starts_[index + 1]) <= position) {
+            ++index;
+        }
+        return index;
+    }
+
+    // Opens the box file `damaged` and expects the first `kept` frames, the file cut after them.
+    void expectOpenKeeps(const Bytes& damaged, std::size_t kept) {
+        writeFileBytes(boxFile(), damaged);
+        const auto cut = static_cast<std::size_t>(starts_[kept]);
+        ::testing::internal::CaptureStdout();
+        LoadedBox box = openAndLoad();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  damaged.size() == cut ? "" : "Recovering corrupted box.\n");
+        EXPECT_EQ(entriesOf(*box.keystore), replayed(kept));
+        EXPECT_EQ(box.backend->appendPosition(), starts_[kept]);
+        EXPECT_EQ(readFileBytes(boxFile()), Bytes(image_.begin(), image_.begin() + cut));
+        runTask(box.backend->close());
+    }
+
+    std::vector<FrameRef> frames_;
+    Bytes image_;
+    std::vector<std::int64_t> starts_;  // of each frame, then the end of the file
+};
+
+TEST_F(DamageTest, EveryTruncationKeepsTheWholeFramesBeforeTheCut) {
+    for (std::size_t length = 0; length <= image_.size(); ++length) {
+        SCOPED_TRACE(::testing::Message() << "cut to " << length << " bytes");
+        const std::size_t kept = length == image_.size() ? frames_.size() : frameAt(length);
+        expectOpenKeeps(Bytes(image_.begin(), image_.begin() + static_cast<std::ptrdiff_t>(length)),
+                        kept);
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
+TEST_F(DamageTest, FlippedBitAtEveryPositionKeepsTheFramesBeforeIt) {
+    for (std::size_t position = 0; position < image_.size(); ++position) {
+        const int bit = static_cast<int>(position % 8);
+        SCOPED_TRACE(::testing::Message() << "bit " << bit << " of byte " << position);
+        Bytes damaged = image_;
+        damaged[position] ^= static_cast<std::uint8_t>(1 << bit);
+        expectOpenKeeps(damaged, frameAt(position));
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
+// Every bit of every byte, on the reader alone: the same outcome without a file.
+TEST_F(DamageTest, EveryFlippedBitStopsTheReaderAtItsFrame) {
+    for (std::size_t position = 0; position < image_.size(); ++position) {
+        for (int bit = 0; bit < 8; ++bit) {
+            SCOPED_TRACE(::testing::Message() << "bit " << bit << " of byte " << position);
+            Bytes damaged = image_;
+            damaged[position] ^= static_cast<std::uint8_t>(1 << bit);
+            Keystore keystore(std::make_unique<ChangeNotifier>());
+            const std::size_t frame = frameAt(position);
+            ASSERT_EQ(FrameHelper().framesFromBytes(damaged, keystore, registry_), starts_[frame]);
+            ASSERT_EQ(entriesOf(keystore), replayed(frame));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace arvex
