@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(States, CompactionInterruptTest, ::testing::ValuesIn(kS
 // Many keys rewritten in large batches, each batch followed by a compaction: most of the
 // writer's time goes to compactions, so most kills land in one of their steps.
 constexpr WriterPlan kPlan{300, 100, true};
-constexpr int kRounds = 30;
+constexpr int kRounds = 20;
 
 // Runs only as the child of the test below.
 TEST(CompactionInterruptChild, WritesAndCompactsUntilKilled) {

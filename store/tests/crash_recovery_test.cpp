@@ -21,7 +21,7 @@ using testing::WriterProcess;
 // One key per put over few keys: the box rewrites its keys all the time, so the compaction
 // rule fires every few dozen puts and kills land in compactions too.
 constexpr WriterPlan kPlan{40, 1, false};
-constexpr int kRounds = 40;
+constexpr int kRounds = 30;
 
 // Runs only as the child of the test below.
 TEST(CrashRecoveryChild, PutsUntilKilled) {

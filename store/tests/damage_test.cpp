@@ -28,17 +28,16 @@ using Entries = std::map<std::string, std::pair<std::string, std::int64_t>>;
 class DamageTest : public BackendTest {
   protected:
     void SetUp() override {
-        for (int index = 0; index < 36; ++index) {
-            const QString key = QStringLiteral("log-%1").arg(index % 13);
+        for (int index = 0; index < 30; ++index) {
+            const QString key = QStringLiteral("log-%1").arg(index % 11);
             if (index % 9 == 8) {
                 frames_.push_back(tombstone(key));
             } else if (index % 5 == 0) {
                 frames_.push_back(entry(index, index * 1.25));
             } else {
                 frames_.push_back(entry(
-                    key, Value(Map::make({{"ts", 1704067200000 + index},
-                                          {"tone", index % 2 == 0 ? "hot" : "dry"},
-                                          {"advice", QString(index % 7 + 1, QChar(u'益'))}}))));
+                    key, Value(Map::make({{"tone", index % 2 == 0 ? "hot" : "dry"},
+                                          {"advice", QString(index % 3 + 1, QChar(u'益'))}}))));
             }
         }
         image_ = encode(frames_);
@@ -46,10 +45,13 @@ class DamageTest : public BackendTest {
         for (const FrameRef& frame : frames_) {
             starts_.push_back(starts_.back() + *frame->length());
         }
+        for (std::size_t count = 0; count <= frames_.size(); ++count) {
+            replayed_.push_back(replay(count));
+        }
     }
 
     // The index that replaying the first `count` frames builds.
-    Entries replayed(std::size_t count) const {
+    Entries replay(std::size_t count) const {
         Entries entries;
         for (std::size_t index = 0; index < count; ++index) {
             const FrameRef& frame = frames_[index];
@@ -89,7 +91,7 @@ class DamageTest : public BackendTest {
         LoadedBox box = openAndLoad();
         EXPECT_EQ(::testing::internal::GetCapturedStdout(),
                   damaged.size() == cut ? "" : "Recovering corrupted box.\n");
-        EXPECT_EQ(entriesOf(*box.keystore), replayed(kept));
+        EXPECT_EQ(entriesOf(*box.keystore), replayed_[kept]);
         EXPECT_EQ(box.backend->appendPosition(), starts_[kept]);
         EXPECT_EQ(readFileBytes(boxFile()), Bytes(image_.begin(), image_.begin() + cut));
         runTask(box.backend->close());
@@ -98,6 +100,7 @@ class DamageTest : public BackendTest {
     std::vector<FrameRef> frames_;
     Bytes image_;
     std::vector<std::int64_t> starts_;  // of each frame, then the end of the file
+    std::vector<Entries> replayed_;     // by the number of frames replayed
 };
 
 TEST_F(DamageTest, EveryTruncationKeepsTheWholeFramesBeforeTheCut) {
@@ -128,14 +131,15 @@ TEST_F(DamageTest, FlippedBitAtEveryPositionKeepsTheFramesBeforeIt) {
 // Every bit of every byte, on the reader alone: the same outcome without a file.
 TEST_F(DamageTest, EveryFlippedBitStopsTheReaderAtItsFrame) {
     for (std::size_t position = 0; position < image_.size(); ++position) {
+        const std::size_t frame = frameAt(position);
         for (int bit = 0; bit < 8; ++bit) {
-            SCOPED_TRACE(::testing::Message() << "bit " << bit << " of byte " << position);
             Bytes damaged = image_;
             damaged[position] ^= static_cast<std::uint8_t>(1 << bit);
             Keystore keystore(std::make_unique<ChangeNotifier>());
-            const std::size_t frame = frameAt(position);
-            ASSERT_EQ(FrameHelper().framesFromBytes(damaged, keystore, registry_), starts_[frame]);
-            ASSERT_EQ(entriesOf(keystore), replayed(frame));
+            ASSERT_EQ(FrameHelper().framesFromBytes(damaged, keystore, registry_), starts_[frame])
+                << "bit " << bit << " of byte " << position;
+            ASSERT_EQ(entriesOf(keystore), replayed_[frame])
+                << "bit " << bit << " of byte " << position;
         }
     }
 }

@@ -1,0 +1,103 @@
+// Writes the fuzzer's seed corpus: a few small box files that the engine's own writer encodes,
+// covering every stored value kind, both key kinds, rewritten keys, tombstones and a cut tail.
+//
+//   make_fuzz_seeds DIRECTORY
+
+#include "arvex/arvex.h"
+#include "format/binary_writer_impl.h"
+#include "format/frame.h"
+
+#include <QFile>
+#include <QString>
+
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using arvex::ElementType;
+using arvex::Frame;
+using arvex::Key;
+using arvex::List;
+using arvex::Map;
+using arvex::Value;
+
+std::vector<std::uint8_t> encode(const arvex::ArvexImpl& registry,
+                                 const std::vector<Frame>& frames) {
+    arvex::BinaryWriterImpl writer(registry);
+    for (const Frame& frame : frames) {
+        writer.writeFrame(frame);
+    }
+    const std::span<const std::uint8_t> bytes = writer.toBytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+bool save(const QString& path, const std::vector<std::uint8_t>& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+Value adviceLog(std::int64_t ts, const char* tone, double sales) {
+    return Value(Map::make({{"ts", ts},
+                            {"tone", tone},
+                            {"sales", sales},
+                            {"cogs", sales * 0.4},
+                            {"gm", 0.6},
+                            {"om", 0.12},
+                            {"score", 12.0},
+                            {"advice", QStringLiteral(u"健全な利益率です。")},
+                            {"updatedAt", ts}}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_fuzz_seeds DIRECTORY" << std::endl;
+        return 2;
+    }
+    const QString directory = QString::fromLocal8Bit(argv[1]);
+    const arvex::ArvexImpl registry;
+
+    const std::vector<Frame> adviceLogs{
+        Frame(Key("1704067200000_hot"), adviceLog(1704067200000, "hot", 1200000)),
+        Frame(Key("1704070800000_dry"), adviceLog(1704070800000, "dry", 830000)),
+        Frame(Key("app"), Value(Map::make({{"pin", Value()}, {"isAdmin", false}}))),
+    };
+    const std::vector<Frame> everyKind{
+        Frame(Key(0), Value()),
+        Frame(Key(1), Value(-42)),
+        Frame(Key(2), Value(2.5)),
+        Frame(Key(3), Value(true)),
+        Frame(Key(4294967295u), Value(QStringLiteral(u"текст 😀"))),
+        Frame(Key(""), Value(List::make(ElementType::byte, {0, 255, 7}))),
+        Frame(Key("ints"), Value(List::make(ElementType::integer, {1, -2, 3}))),
+        Frame(Key("doubles"), Value(List::make(ElementType::floating, {0.5, -1e300}))),
+        Frame(Key("bools"), Value(List::make(ElementType::boolean, {true, false}))),
+        Frame(Key("texts"), Value(List::make(ElementType::string, {"a", "", "ü"}))),
+        Frame(Key("mixed"), Value(List::make(ElementType::any, {1, Value(), "x", 2.0}))),
+        Frame(Key("nested"), Value(Map::make({{1, Value(Map::make({{"k", "v"}}))}, {"l", 3}}))),
+        Frame(Key("local"), Value(arvex::DateTimeWithoutTZ(1704067200000000))),
+        Frame(Key("utc"), Value(arvex::DateTime{-1000, true})),
+        Frame(Key("big"), Value(arvex::BigInt("-123456789012345678901234567890"))),
+    };
+    const std::vector<Frame> rewritten{
+        Frame(Key("k"), Value(1)), Frame(Key("k"), Value(2)),      Frame::tombstone(Key("k")),
+        Frame::tombstone(Key(7)),  Frame(Key("k"), Value("back")),
+    };
+    std::vector<std::uint8_t> cutTail = encode(registry, adviceLogs);
+    cutTail.resize(cutTail.size() - 5);
+
+    const bool saved =
+        save(directory + QStringLiteral("/advice_logs.arvex"), encode(registry, adviceLogs)) &&
+        save(directory + QStringLiteral("/every_kind.arvex"), encode(registry, everyKind)) &&
+        save(directory + QStringLiteral("/rewritten.arvex"), encode(registry, rewritten)) &&
+        save(directory + QStringLiteral("/cut_tail.arvex"), cutTail);
+    if (!saved) {
+        std::cerr << "cannot write the seeds into " << argv[1] << std::endl;
+        return 1;
+    }
+    return 0;
+}
