@@ -26,12 +26,12 @@ void ArvexImpl::init(QString path) {
     backendManager_ = BackendManager::select();
 }
 
-BackendManager& ArvexImpl::manager() {
+std::shared_ptr<BackendManager> ArvexImpl::manager() const {
     if (backendManager_) {
-        return *backendManager_;
+        return backendManager_;
     }
-    static const std::unique_ptr<BackendManager> defaultBackendManager = BackendManager::select();
-    return *defaultBackendManager;
+    static const std::shared_ptr<BackendManager> defaultBackendManager = BackendManager::select();
+    return defaultBackendManager;
 }
 
 QCoro::Task<std::shared_ptr<Box>> ArvexImpl::openBoxImpl(QString name, BoxValueType valueType) {
@@ -54,7 +54,8 @@ QCoro::Task<std::shared_ptr<Box>> ArvexImpl::openBoxImpl(QString name, BoxValueT
     std::shared_ptr<BoxImpl> box;
     std::exception_ptr failure;
     try {
-        std::unique_ptr<StorageBackendVm> backend = co_await manager().open(name, baseDir_);
+        const std::shared_ptr<BackendManager> backends = manager();
+        std::unique_ptr<StorageBackendVm> backend = co_await backends->open(name, baseDir_);
         box = std::make_shared<BoxImpl>(*this, name, std::move(backend), valueType);
         co_await box->initialize();
         openBoxes_.insert_or_assign(name, box);

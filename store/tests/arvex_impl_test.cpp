@@ -140,6 +140,15 @@ TEST_F(ArvexImplTest, ClosedBoxIsNoLongerOpenAndOpensAnew) {
     EXPECT_EQ(reopened->get("k"), Value(1));
 }
 
+TEST_F(ArvexImplTest, InitDuringAnOpenLetsThatOpenFinish) {
+    QCoro::Task<std::shared_ptr<Box>> opening = engine->openBox("prefs");
+    ASSERT_FALSE(opening.isReady());
+    // Replaces the manager that the open in progress works with.
+    engine->init(dir.path());
+    const auto box = runTask(std::move(opening));
+    EXPECT_EQ(engine->box("prefs"), box);
+}
+
 TEST(ArvexTest, GlobalEntryObjectIsMadeOnce) {
     EXPECT_EQ(&Arvex(), &Arvex());
 }

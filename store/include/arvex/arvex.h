@@ -59,15 +59,16 @@ class ArvexImpl : public TypeRegistryImpl {
 
   private:
     void registerDefaultAdapters();
-    // The manager made by `init`, else the one shared by the process.
-    BackendManager& manager();
+    // The manager made by `init`, else the one shared by the process. An open holds on to it,
+    // since a later `init` replaces it.
+    std::shared_ptr<BackendManager> manager() const;
     QCoro::Task<std::shared_ptr<Box>> openBoxImpl(QString name, BoxValueType valueType);
     std::shared_ptr<Box> getBoxInternal(const QString& name, const BoxValueType& valueType) const;
 
     std::unordered_map<QString, std::shared_ptr<BoxBaseImpl>> openBoxes_;
     // Completes, or fails with the open's error, when the open of that name ends.
     std::unordered_map<QString, std::shared_ptr<Completion>> openingBoxes_;
-    std::unique_ptr<BackendManager> backendManager_;
+    std::shared_ptr<BackendManager> backendManager_;
     std::optional<QString> baseDir_;
 };
 
