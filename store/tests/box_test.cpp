@@ -254,6 +254,34 @@ TEST_F(BoxTest, FailedCompactionFailsThePutButKeepsTheValue) {
     EXPECT_EQ(reopen(box)->get("app"), Value(63));
 }
 
+// A value that no adapter stores: its write fails after the index has taken it.
+class Unstorable final : public Object {
+  public:
+    std::string typeName() const override { return "Unstorable"; }
+};
+
+TEST_F(BoxTest, WriteThatFailsBehindACompactionGetsItsOldValueBackInTheFile) {
+    const auto box = open("prefs");
+    runTask(box->put("a", "kept"));
+    runTask(box->put("b", 1));
+    runTask(box->put("b", 2));
+
+    // The compaction takes its frames once it runs; the failing put is queued behind it and
+    // has already replaced "a" in the index.
+    QCoro::Task<> compacting = box->compact();
+    QCoro::Task<> failing = box->put("a", ObjectRef(std::make_shared<Unstorable>()));
+    runTask(std::move(compacting));
+    EXPECT_THROW(runTask(std::move(failing)), ArvexError);
+    EXPECT_EQ(box->get("a"), Value("kept"));
+
+    // A second compaction copies the restored frame from where it now lies.
+    runTask(box->put("b", 3));
+    runTask(box->compact());
+    const auto reopened = reopen(box);
+    EXPECT_EQ(reopened->get("a"), Value("kept"));
+    EXPECT_EQ(reopened->get("b"), Value(3));
+}
+
 TEST_F(BoxTest, NewKeysAreNeverSupersededAndValuesFollowKeyOrder) {
     const auto box = open("logs");
     const ValuesView values = box->values();

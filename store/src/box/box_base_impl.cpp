@@ -113,12 +113,11 @@ QCoro::Task<> BoxBaseImpl::compact() {
     }
     const std::shared_ptr<BoxBaseImpl> self = shared_from_this();
     // The back end takes the frames when its job starts, after the writes queued before it.
+    // The writes queued behind it have changed the index already; should one of them fail, its
+    // rollback puts back frames that the rewritten file must still hold.
     // Named before the co_await: GCC 12 destroys a lambda inside a co_await expression twice.
-    FrameSource currentFrames = [this] {
-        const auto frames = keystore_.frames();
-        return std::vector<FrameRef>(frames.begin(), frames.end());
-    };
-    co_await backend_->compact(std::move(currentFrames));
+    FrameSource framesToKeep = [this] { return keystore_.framesToKeep(); };
+    co_await backend_->compact(std::move(framesToKeep));
     keystore_.resetDeletedEntries();
 }
 

@@ -61,6 +61,10 @@ class Keystore {
                               [](const FrameRef& frame) -> const Value& { return frame->value(); });
     }
 
+    // What a compaction must keep in the file: the current frames, and the frames that the
+    // open transactions would put back if their writes failed.
+    std::vector<FrameRef> framesToKeep() const;
+
     std::size_t length() const { return sortedFrames_.length(); }
     std::int64_t deletedEntries() const { return deletedEntries_; }
     void resetDeletedEntries() { deletedEntries_ = 0; }
