@@ -1,15 +1,14 @@
 #include "arvex/arvex_error.h"
 #include "box/compaction_strategy.h"
 #include "support/engine_fixture.h"
+#include "support/error_message.h"
+#include "support/file_size_limit.h"
 #include "support/run_task.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -21,37 +20,11 @@
 namespace arvex {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::runTask;
 
-// Lets no write take a file beyond `bytes`, as a full disk would; SIGXFSZ is ignored so that
-// the write fails with EFBIG instead of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(qint64 bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(bytes), saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 void expectClosedError(const std::function<void()>& call) {
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const ArvexError& error) {
-        EXPECT_EQ(error.message(), "Box has already been closed.");
-    }
+    EXPECT_EQ(testing::messageOf(call), "Box has already been closed.");
 }
 
 // Lists and maps compare by identity; a value read back is a new one.
@@ -137,6 +110,7 @@ TEST_F(BoxTest, FailedWriteRollsTheIndexBack) {
     const QByteArray before = content(boxFile("prefs"));
     {
         const FileSizeLimit full(before.size());
+        ASSERT_TRUE(full.ok());
         QCoro::Task<> replacing = box->put("k", "new");
         QCoro::Task<> adding = box->put("n", 1);
         EXPECT_EQ(box->get("k"), Value("new"));
