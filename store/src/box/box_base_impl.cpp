@@ -97,8 +97,7 @@ Value BoxBaseImpl::get(const Key& key) const {
 
 ValuesView BoxBaseImpl::values() const {
     checkOpen();
-    return ValuesView::over(keystore_.frames(),
-                            [](const FrameRef& frame) -> const Value& { return frame->value(); });
+    return ValuesView::over(keystore_.frames(), FrameValue{});
 }
 
 std::size_t BoxBaseImpl::length() const {
