@@ -50,7 +50,6 @@ class StorageBackendVm {
     const QString& lockFile() const { return lockFile_; }
 
   private:
-    // (implementation details)
     QCoro::Task<> writeBatch(std::vector<FrameRef> frames);
     QCoro::Task<> runCompaction(FrameSource frames);
     QCoro::Task<> closeInternal();
