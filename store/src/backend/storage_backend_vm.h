@@ -52,7 +52,7 @@ class StorageBackendVm {
   private:
     QCoro::Task<> writeBatch(std::vector<FrameRef> frames);
     QCoro::Task<> runCompaction(FrameSource frames);
-    QCoro::Task<> closeInternal();
+    QCoro::Task<> _closeInternal();
     // The registry set by initialize; writing before it is a programming error.
     const TypeRegistry& registry() const;
 

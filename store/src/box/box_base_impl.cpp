@@ -65,10 +65,10 @@ QCoro::Task<> BoxBaseImpl::put(Key key, Value value) {
 
 QCoro::Task<> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries) {
     std::vector<FrameRef> frames = makeFrames(std::move(entries), valueType_);
-    co_await writeFrames(std::move(frames));
+    co_await _writeFrames(std::move(frames));
 }
 
-QCoro::Task<> BoxBaseImpl::writeFrames(std::vector<FrameRef> frames) {
+QCoro::Task<> BoxBaseImpl::_writeFrames(std::vector<FrameRef> frames) {
     checkOpen();
     if (!keystore_.beginTransaction(frames)) {
         co_return;
