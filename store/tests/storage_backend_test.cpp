@@ -212,6 +212,24 @@ TEST_F(StorageBackendTest, CloseDeletesTheLockFileAndTheBoxOpensAgain) {
     runTask(again.backend->close());
 }
 
+TEST_F(StorageBackendTest, CloseWaitsForTheWritesQueuedBeforeIt) {
+    LoadedBox box = openAndLoad();
+    std::vector<QCoro::Task<>> writes;
+    Bytes written;
+    for (int key = 0; key < 20; ++key) {
+        writes.push_back(box.backend->writeFrames({entry(key, "v")}));
+        written = written + encode({entry(key, "v")});
+    }
+    runTask(box.backend->close());
+    EXPECT_FALSE(QFile::exists(lockFile()));
+    // Every write had ended, on open handles, before the close began.
+    for (QCoro::Task<>& write : writes) {
+        EXPECT_TRUE(write.isReady());
+        runTask(std::move(write));
+    }
+    EXPECT_EQ(readFileBytes(boxFile()), written);
+}
+
 const char kChildBoxDirectory[] = "ARVEX_TEST_CHILD_BOX_DIRECTORY";
 
 // Runs only in the child process of the test below: opens the box in the directory that the
