@@ -17,7 +17,6 @@
 #include <stdexcept>
 #include <system_error>
 
-
 namespace arvex {
 namespace {
 
@@ -97,7 +96,7 @@ TEST_F(StorageBackendTest, LoadCutsTheFileAtTheFirstBadFrameAndWritesOnThere) {
         runTask(box.backend->writeFrames({next}));
         EXPECT_EQ(next->offset(), cut);
         EXPECT_EQ(readFileBytes(boxFile()), Bytes(image.begin(), image.begin() + cut) +
-                                                   encode({entry("next", "after the cut")}));
+                                                encode({entry("next", "after the cut")}));
 
         LoadedBox again = reopen(box);
         EXPECT_EQ(again.keystore->length(), kept + 1);
@@ -144,8 +143,7 @@ TEST_F(StorageBackendTest, BatchesQueuedBackToBackGetContinuingOffsets) {
     EXPECT_EQ(first[0]->offset(), 0);
     EXPECT_EQ(first[1]->offset(), firstLength);
     EXPECT_EQ(second[0]->offset(), firstLength + *first[1]->length());
-    const Bytes expected =
-        encode({entry(1, "a"), entry("two", 2)}) + encode({entry(3, false)});
+    const Bytes expected = encode({entry(1, "a"), entry("two", 2)}) + encode({entry(3, false)});
     EXPECT_EQ(readFileBytes(boxFile()), expected);
     EXPECT_EQ(box.backend->appendPosition(), sizeOf(expected));
 }
