@@ -12,12 +12,12 @@
 namespace arvex {
 
 ArvexImpl::ArvexImpl() {
-    registerDefaultAdapters();
+    _registerDefaultAdapters();
 }
 
 ArvexImpl::~ArvexImpl() = default;
 
-void ArvexImpl::registerDefaultAdapters() {
+void ArvexImpl::_registerDefaultAdapters() {
     arvex::registerDefaultAdapters(*this);
 }
 
@@ -26,18 +26,18 @@ void ArvexImpl::init(QString path) {
     backendManager_ = BackendManager::select();
 }
 
-BackendManager& ArvexImpl::manager() {
+std::shared_ptr<BackendManager> ArvexImpl::_manager() const {
     if (backendManager_) {
-        return *backendManager_;
+        return backendManager_;
     }
-    static const std::unique_ptr<BackendManager> defaultBackendManager = BackendManager::select();
-    return *defaultBackendManager;
+    static const std::shared_ptr<BackendManager> defaultBackendManager = BackendManager::select();
+    return defaultBackendManager;
 }
 
-QCoro::Task<std::shared_ptr<Box>> ArvexImpl::openBoxImpl(QString name, BoxValueType valueType) {
+QCoro::Task<std::shared_ptr<Box>> ArvexImpl::_openBox(QString name, BoxValueType valueType) {
     name = name.toLower();
     if (openBoxes_.contains(name)) {
-        co_return getBoxInternal(name, valueType);
+        co_return _getBoxInternal(name, valueType);
     }
     std::shared_ptr<Completion> signal;
     if (const auto opening = openingBoxes_.find(name); opening != openingBoxes_.end()) {
@@ -46,7 +46,7 @@ QCoro::Task<std::shared_ptr<Box>> ArvexImpl::openBoxImpl(QString name, BoxValueT
     if (signal) {
         // Another open of this box does the file work; its failure is ours too.
         co_await *signal;
-        co_return getBoxInternal(name, valueType);
+        co_return _getBoxInternal(name, valueType);
     }
 
     signal = std::make_shared<Completion>();
@@ -54,7 +54,8 @@ QCoro::Task<std::shared_ptr<Box>> ArvexImpl::openBoxImpl(QString name, BoxValueT
     std::shared_ptr<BoxImpl> box;
     std::exception_ptr failure;
     try {
-        std::unique_ptr<StorageBackendVm> backend = co_await manager().open(name, baseDir_);
+        const std::shared_ptr<BackendManager> backends = _manager();
+        std::unique_ptr<StorageBackendVm> backend = co_await backends->open(name, baseDir_);
         box = std::make_shared<BoxImpl>(*this, name, std::move(backend), valueType);
         co_await box->initialize();
         openBoxes_.insert_or_assign(name, box);
@@ -79,8 +80,8 @@ QCoro::Task<std::shared_ptr<Box>> ArvexImpl::openBoxImpl(QString name, BoxValueT
     co_return box;
 }
 
-std::shared_ptr<Box> ArvexImpl::getBoxInternal(const QString& name,
-                                               const BoxValueType& valueType) const {
+std::shared_ptr<Box> ArvexImpl::_getBoxInternal(const QString& name,
+                                                const BoxValueType& valueType) const {
     const QString lowerName = name.toLower();
     const auto entry = openBoxes_.find(lowerName);
     if (entry == openBoxes_.end()) {

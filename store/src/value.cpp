@@ -28,7 +28,7 @@ std::size_t hashDouble(double number) {
 
 bool sameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-// Lists beyond this size index their keys in a hash table instead of scanning.
+// Maps beyond this size index their keys in a hash table instead of scanning.
 constexpr std::size_t kLinearSearchLimit = 16;
 
 }  // namespace

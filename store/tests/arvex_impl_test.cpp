@@ -1,6 +1,7 @@
 #include "arvex/arvex.h"
 #include "arvex/arvex_error.h"
 #include "support/engine_fixture.h"
+#include "support/error_message.h"
 #include "support/frame_bytes.h"
 #include "support/run_task.h"
 
@@ -16,17 +17,8 @@
 namespace arvex {
 namespace {
 
+using testing::messageOf;
 using testing::runTask;
-
-QString messageOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ArvexError& error) {
-        return error.message();
-    }
-    ADD_FAILURE() << "no ArvexError";
-    return {};
-}
 
 QByteArray bytes(const testing::Bytes& content) {
     return QByteArray(reinterpret_cast<const char*>(content.data()),
@@ -138,6 +130,15 @@ TEST_F(ArvexImplTest, ClosedBoxIsNoLongerOpenAndOpensAnew) {
     const auto reopened = open("prefs");
     EXPECT_NE(reopened, box);
     EXPECT_EQ(reopened->get("k"), Value(1));
+}
+
+TEST_F(ArvexImplTest, InitDuringAnOpenLetsThatOpenFinish) {
+    QCoro::Task<std::shared_ptr<Box>> opening = engine->openBox("prefs");
+    ASSERT_FALSE(opening.isReady());
+    // Replaces the manager that the open in progress works with.
+    engine->init(dir.path());
+    const auto box = runTask(std::move(opening));
+    EXPECT_EQ(engine->box("prefs"), box);
 }
 
 TEST(ArvexTest, GlobalEntryObjectIsMadeOnce) {

@@ -4,6 +4,7 @@
 #include "format/binary_reader_impl.h"
 #include "format/binary_writer_impl.h"
 #include "support/engine_fixture.h"
+#include "support/error_message.h"
 #include "support/frame_bytes.h"
 #include "support/run_task.h"
 
@@ -20,18 +21,9 @@ namespace {
 using testing::Bytes;
 using testing::bytesOf;
 using testing::operator+;
+using testing::messageOf;
 using testing::runTask;
 using testing::u32;
-
-QString messageOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ArvexError& error) {
-        return error.message();
-    }
-    ADD_FAILURE() << "no ArvexError";
-    return {};
-}
 
 Value readValue(const Bytes& bytes, const TypeRegistry& registry) {
     BinaryReaderImpl reader(bytes, registry);

@@ -1,15 +1,14 @@
 #include "arvex/arvex_error.h"
 #include "box/compaction_strategy.h"
 #include "support/engine_fixture.h"
+#include "support/error_message.h"
+#include "support/file_size_limit.h"
 #include "support/run_task.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -21,37 +20,11 @@
 namespace arvex {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::runTask;
 
-// Lets no write take a file beyond `bytes`, as a full disk would; SIGXFSZ is ignored so that
-// the write fails with EFBIG instead of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(qint64 bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(bytes), saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 void expectClosedError(const std::function<void()>& call) {
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const ArvexError& error) {
-        EXPECT_EQ(error.message(), "Box has already been closed.");
-    }
+    EXPECT_EQ(testing::messageOf(call), "Box has already been closed.");
 }
 
 // Lists and maps compare by identity; a value read back is a new one.
@@ -137,6 +110,7 @@ TEST_F(BoxTest, FailedWriteRollsTheIndexBack) {
     const QByteArray before = content(boxFile("prefs"));
     {
         const FileSizeLimit full(before.size());
+        ASSERT_TRUE(full.ok());
         QCoro::Task<> replacing = box->put("k", "new");
         QCoro::Task<> adding = box->put("n", 1);
         EXPECT_EQ(box->get("k"), Value("new"));
@@ -252,6 +226,34 @@ TEST_F(BoxTest, FailedCompactionFailsThePutButKeepsTheValue) {
     runTask(box->put("app", 63));
     EXPECT_EQ(deletedEntries(box), 0);
     EXPECT_EQ(reopen(box)->get("app"), Value(63));
+}
+
+// A value that no adapter stores: its write fails after the index has taken it.
+class Unstorable final : public Object {
+  public:
+    std::string typeName() const override { return "Unstorable"; }
+};
+
+TEST_F(BoxTest, WriteThatFailsBehindACompactionGetsItsOldValueBackInTheFile) {
+    const auto box = open("prefs");
+    runTask(box->put("a", "kept"));
+    runTask(box->put("b", 1));
+    runTask(box->put("b", 2));
+
+    // The compaction takes its frames once it runs; the failing put is queued behind it and
+    // has already replaced "a" in the index.
+    QCoro::Task<> compacting = box->compact();
+    QCoro::Task<> failing = box->put("a", ObjectRef(std::make_shared<Unstorable>()));
+    runTask(std::move(compacting));
+    EXPECT_THROW(runTask(std::move(failing)), ArvexError);
+    EXPECT_EQ(box->get("a"), Value("kept"));
+
+    // A second compaction copies the restored frame from where it now lies.
+    runTask(box->put("b", 3));
+    runTask(box->compact());
+    const auto reopened = reopen(box);
+    EXPECT_EQ(reopened->get("a"), Value("kept"));
+    EXPECT_EQ(reopened->get("b"), Value(3));
 }
 
 TEST_F(BoxTest, NewKeysAreNeverSupersededAndValuesFollowKeyOrder) {

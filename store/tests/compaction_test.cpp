@@ -21,12 +21,9 @@ using testing::entryOfLength;
 using testing::LoadedBox;
 using testing::readFileBytes;
 using testing::runTask;
+using testing::sizeOf;
 using testing::tombstone;
 using testing::writeFileBytes;
-
-std::int64_t sizeOf(const Bytes& bytes) {
-    return static_cast<std::int64_t>(bytes.size());
-}
 
 // One frame of a box file: a text value of `length` bytes in all, or a tombstone.
 struct Laid {

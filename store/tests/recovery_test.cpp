@@ -22,6 +22,7 @@ using testing::operator+;
 using testing::bytesOf;
 using testing::frame;
 using testing::intKey;
+using testing::sizeOf;
 using testing::stringKey;
 using testing::u32;
 using testing::withChecksum;
@@ -36,10 +37,6 @@ const Bytes kFrameB = frame(stringKey("b"), bytesOf({3, 0}));
 Bytes withBitFlipped(Bytes bytes, std::size_t position) {
     bytes[position] ^= 0x10;
     return bytes;
-}
-
-std::int64_t sizeOf(const Bytes& bytes) {
-    return static_cast<std::int64_t>(bytes.size());
 }
 
 class RecoveryTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "arvex/arvex_error.h"
 #include "support/backend_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/frame_bytes.h"
 
 #include <QCoreApplication>
@@ -11,13 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-
-#include <sys/resource.h>
 
 namespace arvex {
 namespace {
@@ -25,19 +23,13 @@ namespace {
 using testing::BackendTest;
 using testing::Bytes;
 using testing::entry;
+using testing::FileSizeLimit;
 using testing::LoadedBox;
+using testing::operator+;
 using testing::readFileBytes;
 using testing::runTask;
+using testing::sizeOf;
 using testing::writeFileBytes;
-
-std::int64_t sizeOf(const Bytes& bytes) {
-    return static_cast<std::int64_t>(bytes.size());
-}
-
-Bytes concat(Bytes head, const Bytes& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
 
 std::vector<Key> keysOf(const LoadedBox& box) {
     std::vector<Key> keys;
@@ -103,8 +95,8 @@ TEST_F(StorageBackendTest, LoadCutsTheFileAtTheFirstBadFrameAndWritesOnThere) {
         const FrameRef next = entry("next", "after the cut");
         runTask(box.backend->writeFrames({next}));
         EXPECT_EQ(next->offset(), cut);
-        EXPECT_EQ(readFileBytes(boxFile()), concat(Bytes(image.begin(), image.begin() + cut),
-                                                   encode({entry("next", "after the cut")})));
+        EXPECT_EQ(readFileBytes(boxFile()), Bytes(image.begin(), image.begin() + cut) +
+                                                encode({entry("next", "after the cut")}));
 
         LoadedBox again = reopen(box);
         EXPECT_EQ(again.keystore->length(), kept + 1);
@@ -118,7 +110,7 @@ TEST_F(StorageBackendTest, DecodingErrorInAFrameWithAGoodChecksumFailsTheLoadAnd
     using testing::bytesOf;
     // Key type byte 2 does not exist; the checksum matches.
     const Bytes image =
-        concat(encode({entry(1, "one")}), testing::frame(bytesOf({2, 0, 0, 0, 0}), bytesOf({0})));
+        encode({entry(1, "one")}) + testing::frame(bytesOf({2, 0, 0, 0, 0}), bytesOf({0}));
     writeFileBytes(boxFile(), image);
     auto backend = open();
     Keystore keystore(std::make_unique<ChangeNotifier>());
@@ -151,8 +143,7 @@ TEST_F(StorageBackendTest, BatchesQueuedBackToBackGetContinuingOffsets) {
     EXPECT_EQ(first[0]->offset(), 0);
     EXPECT_EQ(first[1]->offset(), firstLength);
     EXPECT_EQ(second[0]->offset(), firstLength + *first[1]->length());
-    const Bytes expected =
-        concat(encode({entry(1, "a"), entry("two", 2)}), encode({entry(3, false)}));
+    const Bytes expected = encode({entry(1, "a"), entry("two", 2)}) + encode({entry(3, false)});
     EXPECT_EQ(readFileBytes(boxFile()), expected);
     EXPECT_EQ(box.backend->appendPosition(), sizeOf(expected));
 }
@@ -172,32 +163,6 @@ TEST_F(StorageBackendTest, EncodingErrorWritesNothingAndTheNextBatchTakesItsPlac
     runTask(box.backend->writeFrames({good}));
     EXPECT_EQ(good->offset(), sizeOf(before));
 }
-
-// Lowers this process's file size limit, so that a write past it really fails (EFBIG, with
-// SIGXFSZ ignored instead of ending the process); restores both when it goes.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(std::int64_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = static_cast<rlim_t>(bytes);
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool ok() const { return ok_; }
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwritesItsPart) {
     writeBoxFile({entry(1, "kept"), entry(2, "kept too")});
@@ -225,7 +190,7 @@ TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwrites
     runTask(box.backend->writeFrames({good}));
     EXPECT_EQ(good->offset(), sizeOf(before));
     EXPECT_EQ(readFileBytes(boxFile()),
-              concat(before, encode({entry(5, "written where the failed batch began")})));
+              before + encode({entry(5, "written where the failed batch began")}));
 
     LoadedBox again = reopen(box);
     EXPECT_EQ(keysOf(again), (std::vector<Key>{1, 2, 5}));
@@ -243,6 +208,24 @@ TEST_F(StorageBackendTest, CloseDeletesTheLockFileAndTheBoxOpensAgain) {
     EXPECT_TRUE(QFile::exists(lockFile()));
     EXPECT_EQ(again.keystore->get("k")->value(), Value("v"));
     runTask(again.backend->close());
+}
+
+TEST_F(StorageBackendTest, CloseWaitsForTheWritesQueuedBeforeIt) {
+    LoadedBox box = openAndLoad();
+    std::vector<QCoro::Task<>> writes;
+    Bytes written;
+    for (int key = 0; key < 20; ++key) {
+        writes.push_back(box.backend->writeFrames({entry(key, "v")}));
+        written = written + encode({entry(key, "v")});
+    }
+    runTask(box.backend->close());
+    EXPECT_FALSE(QFile::exists(lockFile()));
+    // Every write had ended, on open handles, before the close began.
+    for (QCoro::Task<>& write : writes) {
+        EXPECT_TRUE(write.isReady());
+        runTask(std::move(write));
+    }
+    EXPECT_EQ(readFileBytes(boxFile()), written);
 }
 
 const char kChildBoxDirectory[] = "ARVEX_TEST_CHILD_BOX_DIRECTORY";

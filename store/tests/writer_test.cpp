@@ -5,6 +5,7 @@
 #include "format/crc32.h"
 #include "format/frame.h"
 #include "registry/builtin_adapters.h"
+#include "support/error_message.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 namespace arvex {
 namespace {
+
+using testing::messageOf;
 
 // "0D 00 00 00" → {0x0D, 0, 0, 0}; spaces are only for reading.
 std::vector<std::uint8_t> hex(std::string_view text) {
@@ -47,15 +50,6 @@ const TypeRegistryImpl& defaultRegistry() {
         return made;
     }();
     return registry;
-}
-
-QString messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ArvexError& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no ArvexError>");
 }
 
 // --- Frames -------------------------------------------------------------------------------

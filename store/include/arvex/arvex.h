@@ -41,14 +41,14 @@ class ArvexImpl : public TypeRegistryImpl {
     // REQUIRES: the entry object outlives the task.
     template <class E = Value>
     QCoro::Task<std::shared_ptr<Box>> openBox(QString name) {
-        return openBoxImpl(std::move(name), BoxValueType::of<E>());
+        return _openBox(std::move(name), BoxValueType::of<E>());
     }
 
     // The open box `name`. Throws ArvexError when none is open (an open in progress does not
     // count) or when it was opened for another value type.
     template <class E = Value>
     std::shared_ptr<Box> box(const QString& name) const {
-        return getBoxInternal(name, BoxValueType::of<E>());
+        return _getBoxInternal(name, BoxValueType::of<E>());
     }
 
     bool isBoxOpen(const QString& name) const;
@@ -58,16 +58,17 @@ class ArvexImpl : public TypeRegistryImpl {
     std::shared_ptr<BoxBaseImpl> getBoxWithoutCheckInternal(const QString& name) const;
 
   private:
-    void registerDefaultAdapters();
-    // The manager made by `init`, else the one shared by the process.
-    BackendManager& manager();
-    QCoro::Task<std::shared_ptr<Box>> openBoxImpl(QString name, BoxValueType valueType);
-    std::shared_ptr<Box> getBoxInternal(const QString& name, const BoxValueType& valueType) const;
+    void _registerDefaultAdapters();
+    // The manager made by `init`, else the one shared by the process. An open holds on to it,
+    // since a later `init` replaces it.
+    std::shared_ptr<BackendManager> _manager() const;
+    QCoro::Task<std::shared_ptr<Box>> _openBox(QString name, BoxValueType valueType);
+    std::shared_ptr<Box> _getBoxInternal(const QString& name, const BoxValueType& valueType) const;
 
     std::unordered_map<QString, std::shared_ptr<BoxBaseImpl>> openBoxes_;
     // Completes, or fails with the open's error, when the open of that name ends.
     std::unordered_map<QString, std::shared_ptr<Completion>> openingBoxes_;
-    std::unique_ptr<BackendManager> backendManager_;
+    std::shared_ptr<BackendManager> backendManager_;
     std::optional<QString> baseDir_;
 };
 

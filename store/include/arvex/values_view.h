@@ -81,8 +81,8 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
         Slot position_{};
     };
 
-    // The values of `range`, each element mapped by a default-constructible `Project` (a lambda
-    // without captures) to a reference into the index. `range` and its iterators must be
+    // The values of `range`, each element mapped by a stateless, default-constructible
+    // `Project` to a reference into the index. `range` and its iterators must be
     // trivially copyable handles of at most two pointers.
     template <std::ranges::forward_range Range, class Project>
     static ValuesView over(Range range, Project) {

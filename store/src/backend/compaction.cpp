@@ -1,4 +1,4 @@
-// Compaction: rewrites the box file with only the frames of the current entries, copying their
+// Compaction: rewrites the box file with only the frames that the box still needs, copying their
 // bytes in their old file order, and puts the rewritten file in the box file's place.
 
 #include "backend/box_file_names.h"

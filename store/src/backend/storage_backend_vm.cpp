@@ -60,10 +60,10 @@ QCoro::Task<> StorageBackendVm::writeBatch(std::vector<FrameRef> frames) {
 }
 
 QCoro::Task<> StorageBackendVm::close() {
-    return sync_.syncReadWrite([this] { return closeInternal(); });
+    return sync_.syncReadWrite([this] { return _closeInternal(); });
 }
 
-QCoro::Task<> StorageBackendVm::closeInternal() {
+QCoro::Task<> StorageBackendVm::_closeInternal() {
     co_await readRaf_->close();
     co_await writeRaf_->close();
     // Releases the lock.

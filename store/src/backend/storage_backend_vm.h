@@ -22,7 +22,7 @@ namespace arvex {
 
 class Keystore;
 
-// The box's current frames in key order, taken when a compaction job starts.
+// The frames that a compaction keeps, in any order, taken when its job starts.
 using FrameSource = std::function<std::vector<FrameRef>()>;
 
 class StorageBackendVm {
@@ -37,8 +37,8 @@ class StorageBackendVm {
     // Appends one batch with one write, after every task queued before it; on success each
     // frame carries its length and offset.
     QCoro::Task<> writeFrames(std::vector<FrameRef> frames);
-    // Rewrites the box file with only the current frames; a request while one is pending
-    // completes at once.
+    // Rewrites the box file with only the frames that `frames` gives; a request while one is
+    // pending completes at once.
     QCoro::Task<> compact(FrameSource frames);
     // Closes the handles after every queued task, releases the lock, deletes the lock file.
     QCoro::Task<> close();
@@ -50,10 +50,9 @@ class StorageBackendVm {
     const QString& lockFile() const { return lockFile_; }
 
   private:
-    // (implementation details)
     QCoro::Task<> writeBatch(std::vector<FrameRef> frames);
     QCoro::Task<> runCompaction(FrameSource frames);
-    QCoro::Task<> closeInternal();
+    QCoro::Task<> _closeInternal();
     // The registry set by initialize; writing before it is a programming error.
     const TypeRegistry& registry() const;
 

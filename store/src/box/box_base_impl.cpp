@@ -65,10 +65,10 @@ QCoro::Task<> BoxBaseImpl::put(Key key, Value value) {
 
 QCoro::Task<> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries) {
     std::vector<FrameRef> frames = makeFrames(std::move(entries), valueType_);
-    co_await writeFrames(std::move(frames));
+    co_await _writeFrames(std::move(frames));
 }
 
-QCoro::Task<> BoxBaseImpl::writeFrames(std::vector<FrameRef> frames) {
+QCoro::Task<> BoxBaseImpl::_writeFrames(std::vector<FrameRef> frames) {
     checkOpen();
     if (!keystore_.beginTransaction(frames)) {
         co_return;
@@ -97,8 +97,7 @@ Value BoxBaseImpl::get(const Key& key) const {
 
 ValuesView BoxBaseImpl::values() const {
     checkOpen();
-    return ValuesView::over(keystore_.frames(),
-                            [](const FrameRef& frame) -> const Value& { return frame->value(); });
+    return ValuesView::over(keystore_.frames(), FrameValue{});
 }
 
 std::size_t BoxBaseImpl::length() const {
@@ -113,12 +112,11 @@ QCoro::Task<> BoxBaseImpl::compact() {
     }
     const std::shared_ptr<BoxBaseImpl> self = shared_from_this();
     // The back end takes the frames when its job starts, after the writes queued before it.
+    // The writes queued behind it have changed the index already; should one of them fail, its
+    // rollback puts back frames that the rewritten file must still hold.
     // Named before the co_await: GCC 12 destroys a lambda inside a co_await expression twice.
-    FrameSource currentFrames = [this] {
-        const auto frames = keystore_.frames();
-        return std::vector<FrameRef>(frames.begin(), frames.end());
-    };
-    co_await backend_->compact(std::move(currentFrames));
+    FrameSource framesToKeep = [this] { return keystore_.framesToKeep(); };
+    co_await backend_->compact(std::move(framesToKeep));
     keystore_.resetDeletedEntries();
 }
 

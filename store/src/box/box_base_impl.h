@@ -39,7 +39,7 @@ class BoxBaseImpl : public Box, public std::enable_shared_from_this<BoxBaseImpl>
     // Throws ArvexError "Box has already been closed." once the box is closed.
     void checkOpen() const;
 
-    // Both change the index before they return their task; see writeFrames.
+    // Both change the index before they return their task; see _writeFrames.
     QCoro::Task<> put(Key key, Value value) override;
     QCoro::Task<> putAll(std::vector<std::pair<Key, Value>> entries) override;
 
@@ -57,7 +57,7 @@ class BoxBaseImpl : public Box, public std::enable_shared_from_this<BoxBaseImpl>
     // Puts the batch into the index before the first suspension, then waits for the back end:
     // commits and applies the compaction rule on success, rolls back and rethrows the back
     // end's error unchanged on failure.
-    QCoro::Task<> writeFrames(std::vector<FrameRef> frames);
+    QCoro::Task<> _writeFrames(std::vector<FrameRef> frames);
 
     QString name_;
     ArvexImpl& engine_;

@@ -35,14 +35,14 @@ BinaryReaderImpl::BinaryReaderImpl(std::span<const std::uint8_t> bytes,
                                    const TypeRegistry& registry)
     : buffer_(bytes), byteCount_(bytes.size()), registry_(registry), limit_(bytes.size()) {}
 
-void BinaryReaderImpl::requireBytes(std::size_t count) const {
+void BinaryReaderImpl::_requireBytes(std::size_t count) const {
     if (count > limit_ - offset_) {
         throw std::range_error("Not enough bytes available.");
     }
 }
 
-void BinaryReaderImpl::limitAvailableBytes(std::size_t count) {
-    requireBytes(count);
+void BinaryReaderImpl::_limitAvailableBytes(std::size_t count) {
+    _requireBytes(count);
     limit_ = offset_ + count;
 }
 
@@ -69,7 +69,7 @@ FrameRef BinaryReaderImpl::readFrame(std::int64_t frameOffset) {
         return nullptr;
     }
 
-    limitAvailableBytes(static_cast<std::size_t>(length - format::kFrameOverhead));
+    _limitAvailableBytes(static_cast<std::size_t>(length - format::kFrameOverhead));
     Key key = readKey();
     FrameRef frame;
     if (offset_ == limit_) {
@@ -82,7 +82,7 @@ FrameRef BinaryReaderImpl::readFrame(std::int64_t frameOffset) {
 
     // Bytes the key and the value left over are not an error: the checksum covered them.
     offset_ = limit_;
-    resetLimit();
+    _resetLimit();
     offset_ += kChecksumBytes;
     return frame;
 }
@@ -143,12 +143,12 @@ Value BinaryReaderImpl::read() {
 }
 
 int BinaryReaderImpl::readByte() {
-    requireBytes(1);
+    _requireBytes(1);
     return buffer_[offset_++];
 }
 
 std::uint32_t BinaryReaderImpl::readUint32() {
-    requireBytes(sizeof(std::uint32_t));
+    _requireBytes(sizeof(std::uint32_t));
     const std::uint32_t number = uint32At(offset_);
     offset_ += sizeof(std::uint32_t);
     return number;
@@ -159,7 +159,7 @@ bool BinaryReaderImpl::readBool() {
 }
 
 double BinaryReaderImpl::readDouble() {
-    requireBytes(kFloat64Bytes);
+    _requireBytes(kFloat64Bytes);
     double number;
     std::memcpy(&number, buffer_.data() + offset_, kFloat64Bytes);
     offset_ += kFloat64Bytes;
@@ -184,7 +184,7 @@ std::int64_t BinaryReaderImpl::readInt() {
 }
 
 std::span<const std::uint8_t> BinaryReaderImpl::viewBytes(std::size_t byteCount) {
-    requireBytes(byteCount);
+    _requireBytes(byteCount);
     const std::span<const std::uint8_t> view = buffer_.subspan(offset_, byteCount);
     offset_ += byteCount;
     return view;
@@ -214,7 +214,7 @@ QString BinaryReaderImpl::sharedText(std::span<const std::uint8_t> bytes) {
 
 std::uint32_t BinaryReaderImpl::readCount(std::size_t minimumElementBytes) {
     const std::uint32_t count = readUint32();
-    requireBytes(count * minimumElementBytes);
+    _requireBytes(count * minimumElementBytes);
     return count;
 }
 

@@ -59,10 +59,10 @@ class BinaryReaderImpl final : public BinaryReader {
 
   private:
     // Throws std::range_error unless the window holds `count` more bytes.
-    void requireBytes(std::size_t count) const;
+    void _requireBytes(std::size_t count) const;
     // Narrows the window to the next `count` bytes.
-    void limitAvailableBytes(std::size_t count);
-    void resetLimit() { limit_ = byteCount_; }
+    void _limitAvailableBytes(std::size_t count);
+    void _resetLimit() { limit_ = byteCount_; }
 
     std::uint32_t uint32At(std::size_t position) const;
     // The count of a list or map whose elements take at least `minimumElementBytes` each:

@@ -31,10 +31,8 @@ QString typeNameOf(const Value& value) {
     if (value.holds<DateTime>()) {
         return QStringLiteral("DateTime");
     }
-    if (value.holds<BigInt>()) {
-        return QStringLiteral("BigInt");
-    }
-    return QStringLiteral("ArvexList");
+    // `write` has taken every other kind before it asks the registry.
+    return QStringLiteral("BigInt");
 }
 
 }  // namespace

@@ -66,6 +66,18 @@ void Keystore::cancelTransaction() {
     }
 }
 
+std::vector<FrameRef> Keystore::framesToKeep() const {
+    const auto current = frames();
+    std::vector<FrameRef> kept(current.begin(), current.end());
+    // A displaced frame is in no other transaction and no longer in the index.
+    for (const KeyTransaction& transaction : openTransactions_) {
+        for (const auto& [key, displaced] : transaction.displacedFrames) {
+            kept.push_back(displaced);
+        }
+    }
+    return kept;
+}
+
 QCoro::Task<> Keystore::close() {
     co_await changeNotifier_->close();
 }

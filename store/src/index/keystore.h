@@ -30,6 +30,11 @@ struct KeyTransaction {
     std::unordered_map<Key, FrameRef, KeyHash> displacedFrames;
 };
 
+// The value of a frame, as every view of a box's values shows it.
+struct FrameValue {
+    const Value& operator()(const FrameRef& frame) const { return frame->value(); }
+};
+
 class Keystore {
   public:
     explicit Keystore(std::unique_ptr<ChangeNotifier> changeNotifier);
@@ -56,10 +61,11 @@ class Keystore {
 
     // Live views in key order, read when iterated.
     auto frames() const { return sortedFrames_.values(); }
-    auto getValues() const {
-        return frames() | std::views::transform(
-                              [](const FrameRef& frame) -> const Value& { return frame->value(); });
-    }
+    auto getValues() const { return frames() | std::views::transform(FrameValue{}); }
+
+    // What a compaction must keep in the file: the current frames, and the frames that the
+    // open transactions would put back if their writes failed.
+    std::vector<FrameRef> framesToKeep() const;
 
     std::size_t length() const { return sortedFrames_.length(); }
     std::int64_t deletedEntries() const { return deletedEntries_; }

@@ -25,8 +25,6 @@ class Completion {
         return completion;
     }
 
-    bool isCompleted() const { return state_->done; }
-
     void complete() { finish(nullptr); }
     void fail(std::exception_ptr error) { finish(std::move(error)); }
 

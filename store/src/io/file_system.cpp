@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +20,64 @@ std::filesystem::path nativePath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
+[[noreturn]] void throwFileError(const char* what, const std::filesystem::path& file) {
+    throw std::filesystem::filesystem_error(what, file,
+                                            std::error_code(errno, std::generic_category()));
+}
+
+// Closes the descriptor on every way out.
+class Descriptor {
+  public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { ::close(descriptor_); }
+
+    int get() const { return descriptor_; }
+
+  private:
+    int descriptor_;
+};
+
+// Blocking: the file's content as it is on disk now.
+QByteArray readWholeFile(const QString& path) {
+    const std::filesystem::path file = nativePath(path);
+    const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened < 0) {
+        throwFileError("Cannot open file", file);
+    }
+    const Descriptor descriptor(opened);
+    struct stat status;
+    if (::fstat(descriptor.get(), &status) != 0) {
+        throwFileError("Cannot read file", file);
+    }
+    QByteArray content(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < content.size()) {
+        const ssize_t count = ::read(descriptor.get(), content.data() + filled,
+                                     static_cast<std::size_t>(content.size() - filled));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throwFileError("Cannot read file", file);
+        }
+        if (count == 0) {
+            // The file shrank since fstat.
+            break;
+        }
+        filled += count;
+    }
+    content.truncate(filled);
+    return content;
+}
+
 }  // namespace
+
+QCoro::Task<QByteArray> readFile(QString path) {
+    const auto read = [path] { return readWholeFile(path); };
+    co_return co_await runBlocking(read);
+}
 
 QCoro::Task<bool> fileExists(QString path) {
     const auto check = [path] { return std::filesystem::is_regular_file(nativePath(path)); };
@@ -41,8 +99,7 @@ QCoro::Task<> createFile(QString path) {
         const std::filesystem::path file = nativePath(path);
         std::ofstream stream(file, std::ios::binary | std::ios::app);
         if (!stream) {
-            throw std::filesystem::filesystem_error(
-                "Cannot create file", file, std::error_code(errno, std::generic_category()));
+            throwFileError("Cannot create file", file);
         }
     };
     co_await runBlocking(create);
@@ -61,15 +118,14 @@ QCoro::Task<> deleteFile(QString path) {
 QCoro::Task<> flushDirectory(QString path) {
     const auto sync = [path] {
         const std::filesystem::path directory = nativePath(path);
-        const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor < 0 || ::fsync(descriptor) != 0) {
-            const std::error_code error(errno, std::generic_category());
-            if (descriptor >= 0) {
-                ::close(descriptor);
-            }
-            throw std::filesystem::filesystem_error("Cannot flush directory", directory, error);
+        const int opened = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (opened < 0) {
+            throwFileError("Cannot flush directory", directory);
         }
-        ::close(descriptor);
+        const Descriptor descriptor(opened);
+        if (::fsync(descriptor.get()) != 0) {
+            throwFileError("Cannot flush directory", directory);
+        }
     };
     co_await runBlocking(sync);
 }

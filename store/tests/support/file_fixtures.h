@@ -2,6 +2,8 @@
 
 // Whole-file helpers for tests: they read and write a file at once, outside the engine.
 
+#include "support/bytes.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -15,8 +17,6 @@
 #include <vector>
 
 namespace arvex::testing {
-
-using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes readFileBytes(const QString& path) {
     QFile file(path);

@@ -4,6 +4,7 @@
 // CRC-32 of its bytes.
 
 #include "format/crc32.h"
+#include "support/bytes.h"
 
 #include <bit>
 #include <cstdint>
@@ -14,15 +15,8 @@
 
 namespace arvex::testing {
 
-using Bytes = std::vector<std::uint8_t>;
-
 inline Bytes bytesOf(std::initializer_list<int> values) {
     return Bytes(values.begin(), values.end());
-}
-
-inline Bytes operator+(Bytes head, const Bytes& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
 }
 
 inline Bytes u32(std::uint32_t number) {
