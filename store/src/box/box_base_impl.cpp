@@ -97,7 +97,7 @@ Value BoxBaseImpl::get(const Key& key) const {
 
 ValuesView BoxBaseImpl::values() const {
     checkOpen();
-    return ValuesView::over(keystore_.frames(), FrameValue{});
+    return ValuesView(keystore_);
 }
 
 std::size_t BoxBaseImpl::length() const {

@@ -28,6 +28,8 @@ class IndexableSkipList {
       public:
         const K& key() const { return key_; }
         const V& value() const { return value_; }
+        // The next node in key order, or nullptr after the last.
+        const Node* next() const { return links_[0]; }
 
       private:
         friend class IndexableSkipList;
@@ -159,6 +161,8 @@ class IndexableSkipList {
 
     // The values in ascending key order, read from the list when iterated.
     ValueIterable values() const { return ValueIterable(*this); }
+    // The node of the smallest key, or nullptr when the list is empty.
+    const Node* firstNode() const { return head_[0]; }
 
     std::size_t length() const { return length_; }
     int levelCount() const { return levelCount_; }

@@ -60,6 +60,9 @@ class Keystore {
     void cancelTransaction();
 
     // Live views in key order, read when iterated.
+    using FrameList = IndexableSkipList<Key, FrameRef>;
+
+    const FrameList& sortedFrames() const { return sortedFrames_; }
     auto frames() const { return sortedFrames_.values(); }
     auto getValues() const { return frames() | std::views::transform(FrameValue{}); }
 
@@ -84,7 +87,7 @@ class Keystore {
     void removeAdded(const Key& key, bool isOverride);
 
     std::unique_ptr<ChangeNotifier> changeNotifier_;
-    IndexableSkipList<Key, FrameRef> sortedFrames_;
+    FrameList sortedFrames_;
     std::deque<KeyTransaction> openTransactions_;
     std::int64_t deletedEntries_ = 0;
 };
