@@ -9,6 +9,7 @@
 #include "arvex/arvex.h"
 #include "arvex/arvex_error.h"
 #include "desktop/method_codec.h"
+#include "qstring_printer.h"
 #include "run_task.h"
 #include "scoped_home.h"
 #include "test_engine.h"
@@ -17,6 +18,7 @@
 #include <QCborMap>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,10 @@ TEST_F(MainTest, StepsRunInOrderUpToTheRootView) {
     EXPECT_TRUE(arvex::Arvex().isBoxOpen(QStringLiteral("adviceLogs")));
     EXPECT_TRUE(QDir(boxDirectory()).exists(QStringLiteral("prefs.arvex")));
     EXPECT_TRUE(QDir(boxDirectory()).exists(QStringLiteral("advicelogs.arvex")));
+    // The root view was on its way: the locale is fixed and Qt's own texts are Japanese.
+    EXPECT_EQ(QLocale(), QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              QStringLiteral("キャンセル"));
 }
 
 TEST_F(MainTest, WindowManagerThatNeverAnswersKeepsStartUpWaiting) {
