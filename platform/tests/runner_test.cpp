@@ -1,7 +1,8 @@
 // Runs the Linux runner once, over the probe application, in a copy of the bundle, and checks
 // what the probe and the engine's trace saw. Needs an X display (the test runs under xvfb-run).
 
-#include <QDir>
+#include "runner_environment.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -47,28 +48,12 @@ Lines linesOf(const QString& path) {
 std::unique_ptr<RunnerRun> runRunner() {
     auto run = std::make_unique<RunnerRun>();
     QTemporaryDir home;
-    const QString runtimeDir = home.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtimeDir);
-    QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString probeLog = home.filePath(QStringLiteral("probe.log"));
     const QString engineTrace = home.filePath(QStringLiteral("engine.trace"));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    QProcessEnvironment environment = desktop::testing::runnerEnvironment(home.path());
     environment.insert(QStringLiteral("TAVREL_PROBE_LOG"), probeLog);
     environment.insert(QStringLiteral("DESKTOP_ENGINE_TRACE"), engineTrace);
-    // Xvfb has no session bus; told so, Qt leaves no half-made D-Bus connection behind.
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-    // Mesa unloads its software driver when the display closes, and with it the globals that
-    // still point at the driver's memory, which LeakSanitizer would then report. Loaded
-    // first, the driver stays to the end.
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MESA_SOFTWARE_DRIVER));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":verify_asan_link_order=0"));
 
     QProcess runner;
     runner.setProcessEnvironment(environment);

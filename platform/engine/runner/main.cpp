@@ -3,9 +3,10 @@
 
 #include "desktop_engine.h"
 #include "plugin_set.h"
+#include "test_report.h"
 
 #include <QCoreApplication>
-#include <QWindow>
+#include <QQuickWindow>
 
 #include <vector>
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QWindow* window = windowOf(controller);
+    tavrel::runner::startTestReport(qobject_cast<QQuickWindow*>(window));
     window->setTitle(QStringLiteral("Pellix"));
     tavrel::runner::registerPluginSet(engine);
     DesktopEngineSetNextFrameCallback(engine, &showWindow, window);

@@ -1,0 +1,42 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrel.Theme
+
+// The root view: the app's title, its Material 3 look in the colours of the app's scheme, and
+// the navigator, whose first page is the splash screen.
+Item {
+    id: app
+    objectName: "tavrelApp"
+
+    readonly property string title: "Tavrel"
+    // The locale is fixed to the first of these before the view loads (Qt picks no locale of
+    // its own among them).
+    readonly property var supportedLocales: ["ja-JP", "en-US"]
+
+    Material.theme: Material.Light
+    Material.primary: ColorScheme.primary
+    Material.accent: ColorScheme.primary
+    Material.background: ColorScheme.surface
+    Material.foreground: ColorScheme.onSurface
+
+    StackView {
+        id: navigator
+        objectName: "navigator"
+
+        // The named routes: page components by route name. The cloud-sync page adds its own,
+        // "/cloud-sync".
+        readonly property var routes: ({})
+
+        anchors.fill: parent
+        initialItem: splashScreen
+    }
+
+    Component {
+        id: splashScreen
+
+        SplashScreen {}
+    }
+}

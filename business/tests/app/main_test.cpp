@@ -1,0 +1,146 @@
+// Start-up against fake plug-ins. Each test runs in a process of its own (ctest): start-up
+// works on the process's engine entry object and cloud-backend client.
+
+#include "app/startup/main.h"
+#include "app/cloud/nimbo_error.h"
+#include "app/cloud/nimbo_options.h"
+#include "fake_plugins.h"
+
+#include "arvex/arvex.h"
+#include "arvex/arvex_error.h"
+#include "desktop/method_codec.h"
+#include "qstring_printer.h"
+#include "run_task.h"
+#include "scoped_home.h"
+#include "test_engine.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavrel {
+namespace {
+
+using arvex::testing::runTask;
+using Calls = std::vector<std::string>;
+
+QString boxDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/arvex";
+}
+
+// Runs the event loop until `done` holds; the bound only guards against a test that hangs.
+void runUntil(const std::function<bool()>& done) {
+    for (int round = 0; round < 1000 && !done(); ++round) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+}
+
+class MainTest : public ::testing::Test {
+  protected:
+    desktop::testing::ScopedHome home_;
+    desktop::testing::TestEngine engine_;
+    testing::FakePlugins plugins_{engine_};
+};
+
+TEST_F(MainTest, StepsRunInOrderUpToTheRootView) {
+    // The test engine has no view, so the root view cannot start: every step before it ran.
+    try {
+        runTask(main());
+        FAIL() << "the root view started without a view";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The UI engine has no view yet.");
+    }
+
+    EXPECT_EQ(plugins_.calls,
+              (Calls{"window_manager ensureInitialized undefined",
+                     "window_manager setTitle {\"title\": \"Tavrel\"}",
+                     "nimbo/core initializeCore undefined",
+                     "nimbo/core initializeApp " +
+                         QCborValue(QCborMap{{QStringLiteral("name"), QStringLiteral("[DEFAULT]")},
+                                             {QStringLiteral("options"), cloudOptions().toCbor()}})
+                             .toDiagnosticNotation()
+                             .toStdString()}));
+    EXPECT_TRUE(arvex::Arvex().isBoxOpen(QStringLiteral("prefs")));
+    EXPECT_TRUE(arvex::Arvex().isBoxOpen(QStringLiteral("adviceLogs")));
+    EXPECT_TRUE(QDir(boxDirectory()).exists(QStringLiteral("prefs.arvex")));
+    EXPECT_TRUE(QDir(boxDirectory()).exists(QStringLiteral("advicelogs.arvex")));
+    // The root view was on its way: the locale is fixed and Qt's own texts are Japanese.
+    EXPECT_EQ(QLocale(), QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              QStringLiteral("キャンセル"));
+}
+
+TEST_F(MainTest, WindowManagerThatNeverAnswersKeepsStartUpWaiting) {
+    struct Held {
+        DesktopMessengerRef messenger = nullptr;
+        DesktopMessageResponseHandle response = nullptr;
+        int calls = 0;
+    } held;
+    DesktopMessengerSetCallback(
+        DesktopPluginRegistrarGetMessenger(engine_.registrar("WindowManagerPlugin")),
+        "window_manager",
+        [](DesktopMessengerRef messenger, const char*, const uint8_t*, size_t,
+           DesktopMessageResponseHandle response, void* userData) {
+            auto* held = static_cast<Held*>(userData);
+            held->messenger = messenger;
+            held->response = response;
+            ++held->calls;
+        },
+        &held);
+
+    QCoro::Task<> startUp = main();
+    runUntil([&] { return held.calls > 0; });
+    // Whatever else is queued runs now; start-up must not move on.
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    EXPECT_FALSE(startUp.isReady());
+    EXPECT_EQ(held.calls, 1);
+    EXPECT_TRUE(plugins_.calls.empty());
+    EXPECT_FALSE(arvex::Arvex().isBoxOpen(QStringLiteral("prefs")));
+    EXPECT_FALSE(QDir(boxDirectory()).exists());
+
+    // An answer at last, an error, lets start-up end.
+    ASSERT_NE(held.response, nullptr);
+    const QByteArray refusal = desktop::encodeErrorReply(
+        desktop::PlatformError(QStringLiteral("late"), QStringLiteral("Too late.")));
+    DesktopMessengerSendResponse(held.messenger, held.response,
+                                 reinterpret_cast<const uint8_t*>(refusal.constData()),
+                                 static_cast<size_t>(refusal.size()));
+    EXPECT_THROW(runTask(std::move(startUp)), desktop::PlatformError);
+    EXPECT_EQ(held.calls, 1);
+}
+
+TEST_F(MainTest, DuplicateAppEndsStartUpBeforeTheStorageEngine) {
+    QCborMap otherKey = cloudOptions().toCbor();
+    otherKey.insert(QStringLiteral("apiKey"), QStringLiteral("other-key"));
+    plugins_.coreApps = QCborArray{testing::nimboApp(QStringLiteral("[DEFAULT]"), otherKey)};
+
+    EXPECT_THROW(runTask(main()), NimboError);
+
+    EXPECT_EQ(plugins_.calls.size(), 3u);
+    EXPECT_FALSE(arvex::Arvex().isBoxOpen(QStringLiteral("prefs")));
+    EXPECT_FALSE(QDir(boxDirectory()).exists());
+    // The engine was not initialised either.
+    try {
+        runTask(arvex::Arvex().openBox(QStringLiteral("probe")));
+        FAIL() << "the engine was initialised";
+    } catch (const arvex::ArvexError& error) {
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("You need to initialize Arvex or provide a path to store the box."));
+    }
+}
+
+}  // namespace
+}  // namespace tavrel

@@ -1,0 +1,18 @@
+#pragma once
+
+class QQuickWindow;
+
+namespace tavrel::runner {
+
+// A hook for tests of the whole app, off unless the environment variable TAVREL_RUNNER_REPORT
+// names a file. Then the runner appends to that file what a person would see:
+//   title <title>                  at every change of the window's title
+//   shown frames=<n>               once the host has shown the window, after n frames
+//   items <name>,<name>,...        after a frame whose named items differ from the last ones:
+//                                  the objectName of every item in the view, in tree order;
+//                                  that frame is saved beside the report as <file>.<k>.png, k
+//                                  counting the items lines from 1
+// and it quits when its standard input ends, so that a test can end it cleanly.
+void startTestReport(QQuickWindow* window);
+
+}  // namespace tavrel::runner

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <exception>
+
+namespace desktop {
+
+// Takes an error that escaped the application's code with nobody left to handle it, as a UI
+// toolkit does: prints "Unhandled exception: " and the error's text on the standard error
+// stream. The application goes on running. REQUIRES: error is not null.
+void reportUncaughtError(std::exception_ptr error);
+
+}  // namespace desktop
