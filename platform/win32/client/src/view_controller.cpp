@@ -48,8 +48,8 @@ void ViewController::ForceRedraw() {
 std::optional<LRESULT> ViewController::HandleTopLevelWindowProc(HWND window, UINT message,
                                                                 WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;
-    if (DesktopViewControllerHandleTopLevelWindowProc(controller_, window, message, wparam, lparam,
-                                                      &result)) {
+    if (controller_ != nullptr && DesktopViewControllerHandleTopLevelWindowProc(
+                                      controller_, window, message, wparam, lparam, &result)) {
         return result;
     }
     return std::nullopt;

@@ -24,9 +24,10 @@ class ViewController {
 
     UiEngine* Engine() const { return engine_.get(); }
     DesktopViewRef View() const;
+    // REQUIRES: a view.
     void ForceRedraw();
     // Offers a message of the host's top-level window to the engine first; the engine's result
-    // when it has handled the message, nothing otherwise.
+    // when it has handled the message, nothing otherwise (always nothing without a view).
     std::optional<LRESULT> HandleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam,
                                                     LPARAM lparam);
 
