@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -41,7 +42,10 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine(const DesktopEngineProperties& properties)
     : ownApplication_(makeApplicationIfMissing()),
       project_(Project::fromProperties(properties)),
-      library_(project_.applicationLibraryPath, project_.entryRoutine) {
+      library_(project_.applicationLibraryPath, project_.entryRoutine),
+      router_([this](std::function<void()> task) {
+          QMetaObject::invokeMethod(&routerQueue_, std::move(task), Qt::QueuedConnection);
+      }) {
     current_ = this;
 }
 

@@ -33,14 +33,16 @@ class Engine final : public QObject, public RunningEngine {
 
     // The registrar of a plug-in name, made on first request.
     DesktopPluginRegistrarRef registrar(const QByteArray& pluginName);
-    DesktopMessengerRef pluginMessenger() { return router_.messenger(Side::plugins); }
+    DesktopMessengerRef pluginMessenger() { return router_.messenger(common::Side::plugins); }
     void setNextFrameCallback(DesktopNextFrameCallback callback, void* userData);
     void reloadSystemFonts();
     void redraw();
 
     QQuickView* view() const override { return view_.get(); }
     QString assetsPath() const override { return project_.assetsPath; }
-    DesktopMessengerRef messenger() override { return router_.messenger(Side::application); }
+    DesktopMessengerRef messenger() override {
+        return router_.messenger(common::Side::application);
+    }
     void scheduleFrame() override;
 
     static Engine* current() { return current_; }
@@ -53,7 +55,10 @@ class Engine final : public QObject, public RunningEngine {
     std::unique_ptr<QApplication> ownApplication_;
     Project project_;
     ApplicationLibrary library_;
-    MessageRouter router_;
+    // The context of the router's queued deliveries and answers: they go with it, before the
+    // Qt application object.
+    QObject routerQueue_;
+    common::MessageRouter router_;
     std::vector<std::unique_ptr<DesktopPluginRegistrar>> registrars_;
     std::unique_ptr<QQuickView> view_;
     DesktopNextFrameCallback nextFrame_ = nullptr;

@@ -3,6 +3,7 @@
 #include "trace.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -32,7 +33,7 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine(const DesktopEngineProperties& properties)
     : project_(Project::fromProperties(properties)),
       library_(project_.applicationLibraryPath, project_.entryRoutine),
-      router_(tasks_),
+      router_([this](std::function<void()> task) { tasks_.post(std::move(task)); }),
       font_(systemFont()) {
     current_ = this;
 }

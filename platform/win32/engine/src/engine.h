@@ -35,8 +35,10 @@ class Engine {
 
     // The registrar of a plug-in name, made on first request.
     DesktopPluginRegistrarRef registrar(const std::string& pluginName);
-    DesktopMessengerRef pluginMessenger() { return router_.messenger(Side::plugins); }
-    DesktopMessengerRef applicationMessenger() { return router_.messenger(Side::application); }
+    DesktopMessengerRef pluginMessenger() { return router_.messenger(common::Side::plugins); }
+    DesktopMessengerRef applicationMessenger() {
+        return router_.messenger(common::Side::application);
+    }
     ViewWindow* view() const { return view_.get(); }
 
     void setNextFrameCallback(DesktopNextFrameCallback callback, void* userData);
@@ -55,7 +57,7 @@ class Engine {
     Project project_;
     ApplicationLibrary library_;
     TaskQueue tasks_;
-    MessageRouter router_;
+    common::MessageRouter router_;
     UniqueFont font_;
     std::vector<std::unique_ptr<DesktopPluginRegistrar>> registrars_;
     std::unique_ptr<ViewWindow> view_;

@@ -1,10 +1,8 @@
-// The plug-ins' half of the C interface: registrars and messengers.
+// The messengers' half of the C interface.
 
-#include "handles.h"
+#include "message_router.h"
 
 #include <string>
-
-using desktop::win32::toHandle;
 
 namespace {
 
@@ -13,21 +11,6 @@ std::string copyOf(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
-
-DesktopMessengerRef DesktopPluginRegistrarGetMessenger(DesktopPluginRegistrarRef registrar) {
-    return registrar->engine.pluginMessenger();
-}
-
-DesktopViewRef DesktopPluginRegistrarGetView(DesktopPluginRegistrarRef registrar) {
-    return toHandle(registrar->engine.view());
-}
-
-void DesktopPluginRegistrarSetDestructionHandler(DesktopPluginRegistrarRef registrar,
-                                                 DesktopRegistrarDestructionHandler handler,
-                                                 void* user_data) {
-    registrar->destructionHandler = handler;
-    registrar->destructionUserData = user_data;
-}
 
 void DesktopMessengerSetCallback(DesktopMessengerRef messenger, const char* channel,
                                  DesktopMessageCallback callback, void* user_data) {

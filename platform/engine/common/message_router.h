@@ -1,24 +1,24 @@
 #pragma once
 
 #include "desktop_engine.h"
-#include "task_queue.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-namespace desktop::win32 {
+namespace desktop::common {
 
 class MessageRouter;
 
 enum class Side { plugins, application };
 
-}  // namespace desktop::win32
+}  // namespace desktop::common
 
 // One side's endpoint of the router.
 struct DesktopMessenger {
-    desktop::win32::MessageRouter& router;
-    desktop::win32::Side side;
+    desktop::common::MessageRouter& router;
+    desktop::common::Side side;
 };
 
 // A delivered message that waits for its answer, and where the answer goes (nowhere when the
@@ -28,15 +28,18 @@ struct DesktopMessageResponse {
     void* userData;
 };
 
-namespace desktop::win32 {
+namespace desktop::common {
 
 // Carries messages between the plug-ins' side and the application's side. Every delivery and
-// every answer goes through the engine's task queue, so no callback runs inside a send;
-// whatever is still queued or unanswered when the router goes is dropped with it.
-// REQUIRES: the task queue outlives the router.
+// every answer goes through the engine's event loop (the post function), so no callback runs
+// inside a send; whatever is still queued or unanswered when the router goes is dropped with it.
+// REQUIRES: what the post function still holds is dropped no later than the router.
 class MessageRouter {
   public:
-    explicit MessageRouter(TaskQueue& tasks);
+    // Runs a closure later, from the engine's event loop, in the order of posting.
+    using Post = std::function<void(std::function<void()>)>;
+
+    explicit MessageRouter(Post post);
     MessageRouter(const MessageRouter&) = delete;
     MessageRouter& operator=(const MessageRouter&) = delete;
 
@@ -63,10 +66,10 @@ class MessageRouter {
                  DesktopMessageResponse destination);
     static void answer(DesktopMessageResponse destination, const std::string& bytes);
 
-    TaskQueue& tasks_;
+    Post post_;
     DesktopMessenger messengers_[2];
     std::map<std::string, Receiver> receivers_[2];
     std::map<DesktopMessageResponseHandle, std::unique_ptr<DesktopMessageResponse>> open_;
 };
 
-}  // namespace desktop::win32
+}  // namespace desktop::common

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace desktop::win32 {
+namespace desktop::common {
 namespace {
 
 Side otherSide(Side side) {
@@ -17,8 +17,8 @@ const uint8_t* bytesOf(const std::string& bytes) {
 
 }  // namespace
 
-MessageRouter::MessageRouter(TaskQueue& tasks)
-    : tasks_(tasks), messengers_{{*this, Side::plugins}, {*this, Side::application}} {}
+MessageRouter::MessageRouter(Post post)
+    : post_(std::move(post)), messengers_{{*this, Side::plugins}, {*this, Side::application}} {}
 
 void MessageRouter::setCallback(Side side, const std::string& channel,
                                 DesktopMessageCallback callback, void* userData) {
@@ -32,7 +32,7 @@ void MessageRouter::setCallback(Side side, const std::string& channel,
 void MessageRouter::send(Side from, const std::string& channel, std::string message,
                          DesktopBinaryReply reply, void* userData) {
     const DesktopMessageResponse destination{reply, userData};
-    tasks_.post([this, to = otherSide(from), channel, message = std::move(message), destination] {
+    post_([this, to = otherSide(from), channel, message = std::move(message), destination] {
         deliver(to, channel, message, destination);
     });
 }
@@ -47,7 +47,7 @@ void MessageRouter::respond(DesktopMessageResponseHandle response, std::string a
     const DesktopMessageResponse destination = *open->second;
     open_.erase(open);
     if (destination.reply) {
-        tasks_.post([destination, answer = std::move(answer)] {
+        post_([destination, answer = std::move(answer)] {
             MessageRouter::answer(destination, answer);
         });
     }
@@ -75,4 +75,4 @@ void MessageRouter::answer(DesktopMessageResponse destination, const std::string
     }
 }
 
-}  // namespace desktop::win32
+}  // namespace desktop::common
