@@ -6,7 +6,6 @@
 #include "support/killed_writer.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@
 namespace arvex {
 namespace {
 
-using testing::AcknowledgedModel;
 using testing::BackendTest;
 using testing::Bytes;
 using testing::entry;
@@ -131,41 +129,17 @@ constexpr int kRounds = 20;
 
 // Runs only as the child of the test below.
 TEST(CompactionInterruptChild, WritesAndCompactsUntilKilled) {
-    const QString directory = qEnvironmentVariable(WriterProcess::kDirectoryVariable);
-    if (directory.isEmpty()) {
+    if (!testing::runWriterIfChild(kPlan)) {
         GTEST_SKIP() << "runs as the child of KilledDuringCompactionsLosesNoEntry";
     }
-    testing::runWriter(directory, kPlan,
-                       qEnvironmentVariableIntValue(WriterProcess::kFirstBatchVariable));
 }
 
 TEST(CompactionInterrupt, KilledDuringCompactionsLosesNoEntry) {
-    const QTemporaryDir directory;
-    const unsigned seed = std::random_device()();
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    std::mt19937 random(seed);
-    AcknowledgedModel model(kPlan);
-    int firstBatch = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(::testing::Message() << "round " << round);
-        WriterProcess writer("CompactionInterruptChild.*", directory.path(), firstBatch);
-        const std::vector<int> acknowledged =
-            writer.killAfterOpen(std::uniform_int_distribution(0, 200)(random));
-        const int inFlight = acknowledged.empty() ? firstBatch : acknowledged.back() + 1;
-        model.acknowledge(acknowledged, inFlight);
-
-        ArvexImpl engine;
-        engine.init(directory.path());
-        std::shared_ptr<Box> box;
-        ASSERT_NO_THROW(box = runTask(engine.openBox(QStringLiteral("box"))))
-            << writer.output().toStdString();
-        model.checkAndAdopt(*box);
-        runTask(box->close());
-        if (::testing::Test::HasFailure()) {
-            FAIL() << writer.output().toStdString();
-        }
-        firstBatch = inFlight + 1;
-    }
+    testing::checkKilledWriterRounds(
+        "CompactionInterruptChild.*", kPlan, kRounds,
+        [](WriterProcess& writer, int, std::mt19937& random) {
+            return writer.killAfterOpen(std::uniform_int_distribution(0, 200)(random));
+        });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,15 @@ void runWriter(const QString& directory, const WriterPlan& plan, int firstBatch)
             runTask(box->compact());
         }
     }
+}
+
+bool runWriterIfChild(const WriterPlan& plan) {
+    const QString directory = qEnvironmentVariable(WriterProcess::kDirectoryVariable);
+    if (directory.isEmpty()) {
+        return false;
+    }
+    runWriter(directory, plan, qEnvironmentVariableIntValue(WriterProcess::kFirstBatchVariable));
+    return true;
 }
 
 WriterProcess::WriterProcess(const char* testFilter, const QString& directory, int firstBatch) {
@@ -135,6 +145,35 @@ void AcknowledgedModel::checkAndAdopt(const Box& box) {
             << "not the last acknowledged value";
     }
     EXPECT_EQ(box.length(), present);
+}
+
+void checkKilledWriterRounds(const char* childFilter, const WriterPlan& plan, int rounds,
+                             const Kill& kill) {
+    const QTemporaryDir directory;
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    AcknowledgedModel model(plan);
+    int firstBatch = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        WriterProcess writer(childFilter, directory.path(), firstBatch);
+        const std::vector<int> acknowledged = kill(writer, round, random);
+        const int inFlight = acknowledged.empty() ? firstBatch : acknowledged.back() + 1;
+        model.acknowledge(acknowledged, inFlight);
+
+        ArvexImpl engine;
+        engine.init(directory.path());
+        std::shared_ptr<Box> box;
+        ASSERT_NO_THROW(box = runTask(engine.openBox(QStringLiteral("box"))))
+            << writer.output().toStdString();
+        model.checkAndAdopt(*box);
+        runTask(box->close());
+        if (::testing::Test::HasFailure()) {
+            FAIL() << writer.output().toStdString();
+        }
+        firstBatch = inFlight + 1;
+    }
 }
 
 }  // namespace arvex::testing

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -39,6 +40,10 @@ Value writtenValue(int batch, int key);
 // The child's side: writes batches from `firstBatch` on until it is killed (or a bound is
 // reached) and reports each acknowledged one on standard output.
 void runWriter(const QString& directory, const WriterPlan& plan, int firstBatch);
+
+// A child test's body: runs the writer with the settings that its parent put in the
+// environment. Returns false, writing nothing, when the test runs without a parent.
+bool runWriterIfChild(const WriterPlan& plan);
 
 // The child process: this binary with `testFilter` selected, the writer's settings in its
 // environment.
@@ -81,5 +86,15 @@ class AcknowledgedModel {
     std::map<int, int> lastBatchOfKey_;
     int inFlight_ = 0;
 };
+
+// Kills a round's writer at a moment drawn from `random`; returns the acknowledged batches.
+using Kill =
+    std::function<std::vector<int>(WriterProcess& writer, int round, std::mt19937& random)>;
+
+// The parent's side: `rounds` rounds on one directory, each starting the child test
+// `childFilter` where the last round left off, killing it with `kill` and checking the reopened
+// box against the acknowledged batches. The seed of `random` goes into the failure messages.
+void checkKilledWriterRounds(const char* childFilter, const WriterPlan& plan, int rounds,
+                             const Kill& kill);
 
 }  // namespace arvex::testing
