@@ -97,6 +97,8 @@ Page {
     ScrollView {
         anchors.fill: parent
         contentWidth: availableWidth
+        // The list scrolls only vertically; a hidden horizontal bar would still take presses.
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
         ColumnLayout {
             width: parent.width
