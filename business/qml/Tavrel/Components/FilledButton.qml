@@ -12,6 +12,9 @@ Button {
     property color contentColor: ColorScheme.onPrimary
 
     implicitHeight: 40
+    // The Material style leaves room around its own buttons; these fill their height.
+    topInset: 0
+    bottomInset: 0
     leftPadding: iconName ? 16 : 24
     rightPadding: 24
 
