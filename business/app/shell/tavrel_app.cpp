@@ -17,6 +17,7 @@
 // The app's QML modules, linked in statically.
 Q_IMPORT_QML_PLUGIN(TavrelPlugin)
 Q_IMPORT_QML_PLUGIN(TavrelThemePlugin)
+Q_IMPORT_QML_PLUGIN(TavrelComponentsPlugin)
 
 namespace tavrel {
 namespace {

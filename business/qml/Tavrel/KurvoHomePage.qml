@@ -1,11 +1,67 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavrel
+import Tavrel.Components
 import Tavrel.Theme
 
-// The home page. For now only its app bar with the app's title.
+// The home page: the figures of the amounts last applied, the amount fields, the coaching tone,
+// the advice and the buttons of the other pages. Its state holds everything; this only lays out.
 Page {
+    id: page
     objectName: "kurvoHomePage"
+
+    readonly property KurvoHomePageState state: KurvoHomePageState {}
+
+    // One figure card: a bordered tile with its title above its value in larger bold type.
+    component KpiCard: Card {
+        id: kpiCard
+
+        required property string title
+        required property string value
+
+        outlined: true
+        Layout.fillWidth: true
+
+        ColumnLayout {
+            spacing: 4
+
+            Label {
+                text: kpiCard.title
+                color: ColorScheme.onSurfaceVariant
+                font.pixelSize: 14
+            }
+            Label {
+                objectName: kpiCard.objectName + "Value"
+                text: kpiCard.value
+                color: ColorScheme.onSurface
+                font.pixelSize: 22
+                font.bold: true
+            }
+        }
+    }
+
+    // One amount field over its text controller; Enter applies all four.
+    component YenField: OutlinedField {
+        required property TextController controller
+
+        prefix: "¥ "
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        Component.onCompleted: text = controller.text
+        onTextEdited: controller.text = text
+        onAccepted: page.state.apply()
+    }
+
+    Connections {
+        target: page.state
+
+        function onSnackBarMessage(text) {
+            page.StackView.view.messenger.show(text);
+        }
+    }
 
     header: ToolBar {
         Material.elevation: 0
@@ -15,12 +71,175 @@ Page {
             color: ColorScheme.surface
         }
 
-        Label {
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Tavrel"
-            color: ColorScheme.onSurface
-            font.pixelSize: 22
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+
+            Label {
+                Layout.fillWidth: true
+                text: "Tavrel"
+                color: ColorScheme.onSurface
+                font.pixelSize: 22
+            }
+
+            // The app bar's one action, the cloud-sync button, comes with the cloud-sync page.
+            RowLayout {
+                objectName: "homeActions"
+            }
+        }
+    }
+
+    background: Rectangle {
+        color: ColorScheme.surface
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        // The list scrolls only vertically; a hidden horizontal bar would still take presses.
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 16
+
+            Item { Layout.preferredHeight: 0 }
+
+            GridLayout {
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                columns: 2
+                columnSpacing: 12
+                rowSpacing: 12
+
+                KpiCard {
+                    objectName: "salesCard"
+                    title: "売上"
+                    value: page.state.salesText
+                }
+                KpiCard {
+                    objectName: "grossProfitCard"
+                    title: "粗利益"
+                    value: page.state.grossProfitText
+                }
+                KpiCard {
+                    objectName: "operatingProfitCard"
+                    title: "営業利益"
+                    value: page.state.operatingProfitText
+                }
+                KpiCard {
+                    objectName: "operatingMarginCard"
+                    title: "営業利益率"
+                    value: page.state.operatingMarginText
+                }
+            }
+
+            InputCard {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                title: "入力項目"
+
+                YenField {
+                    objectName: "salesField"
+                    label: "売上"
+                    controller: page.state.salesCtrl
+                }
+                YenField {
+                    objectName: "cogsField"
+                    label: "原価（COGS）"
+                    controller: page.state.cogsCtrl
+                }
+                YenField {
+                    objectName: "laborField"
+                    label: "人件費"
+                    controller: page.state.laborCtrl
+                }
+                YenField {
+                    objectName: "expenseField"
+                    label: "経費"
+                    controller: page.state.expenseCtrl
+                }
+                RowLayout {
+                    spacing: 12
+
+                    FilledButton {
+                        objectName: "applyButton"
+                        text: "再計算"
+                        iconName: "refresh"
+                        onClicked: page.state.apply()
+                    }
+                    TonalButton {
+                        objectName: "saveButton"
+                        text: "Arvex に保存"
+                        iconName: "save"
+                        onClicked: page.state.save()
+                    }
+                }
+            }
+
+            InputCard {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                title: "AI コーチトーン"
+
+                SegmentedButton {
+                    objectName: "toneControl"
+                    Layout.fillWidth: true
+                    labels: ["ドライ", "やさしい", "熱血"]
+                    selectedIndex: page.state.tone
+                    onSelected: index => page.state.tone = index
+                }
+            }
+
+            Card {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+
+                TextEdit {
+                    objectName: "adviceText"
+                    width: parent.width
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    // TextEdit has no line height of its own; the rich-text block gives it.
+                    text: "<p style=\"line-height:150%\">"
+                          + page.state.advice.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                          + "</p>"
+                    color: ColorScheme.onSurface
+                    selectionColor: ColorScheme.primaryContainer
+                    selectedTextColor: ColorScheme.onPrimaryContainer
+                    font.pointSize: 14
+                    textFormat: TextEdit.RichText
+                }
+            }
+
+            // The other pages' buttons; each opens its page once that page is there.
+            RowLayout {
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                spacing: 12
+
+                TonalButton {
+                    objectName: "settingsButton"
+                    text: "CSV・PIN設定"
+                    iconName: "upload"
+                }
+                TonalButton {
+                    objectName: "reportButton"
+                    text: "週報・月報 PDF"
+                    iconName: "picture_as_pdf"
+                }
+                TonalButton {
+                    objectName: "dashboardButton"
+                    text: "KPI ダッシュボード"
+                    iconName: "insert_chart"
+                }
+            }
         }
     }
 }

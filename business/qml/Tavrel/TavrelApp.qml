@@ -3,6 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrel
+import Tavrel.Components
 import Tavrel.Theme
 
 // The root view: the app's title, its Material 3 look in the colours of the app's scheme, and
@@ -22,6 +24,11 @@ Item {
     Material.background: ColorScheme.surface
     Material.foreground: ColorScheme.onSurface
 
+    // The icons of the pages are ligatures of this font ("refresh", "save").
+    FontLoader {
+        source: Assets.url("assets/fonts/MaterialIcons-Regular.ttf")
+    }
+
     StackView {
         id: navigator
         objectName: "navigator"
@@ -29,9 +36,17 @@ Item {
         // The named routes: page components by route name. The cloud-sync page adds its own,
         // "/cloud-sync".
         readonly property var routes: ({})
+        // The app-wide snack-bar messenger that the pages send their messages to.
+        readonly property SnackBarHost messenger: snackBarHost
 
         anchors.fill: parent
         initialItem: splashScreen
+    }
+
+    SnackBarHost {
+        id: snackBarHost
+        objectName: "snackBarHost"
+        anchors.fill: parent
     }
 
     Component {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -30,11 +32,16 @@ class TestReport : public QObject {
         connect(window, &QQuickWindow::frameSwapped, this, &TestReport::afterFrame,
                 Qt::QueuedConnection);
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-        connect(input, &QSocketNotifier::activated, this, [input] {
+        connect(input, &QSocketNotifier::activated, this, [this, input] {
             char byte = 0;
             if (::read(STDIN_FILENO, &byte, 1) <= 0) {
                 input->setEnabled(false);
                 QCoreApplication::quit();
+            } else if (byte != '\n') {
+                command_ += byte;
+            } else {
+                run(QString::fromUtf8(command_));
+                command_.clear();
             }
         });
     }
@@ -46,6 +53,67 @@ class TestReport : public QObject {
         }
         shown_ = true;
         write("shown frames=" + QByteArray::number(frames_.load()));
+    }
+
+    // One command line of the test: "<verb> <objectName>[ <text>]".
+    void run(const QString& command) {
+        const QString verb = command.section(QLatin1Char(' '), 0, 0);
+        const QString name = command.section(QLatin1Char(' '), 1, 1);
+        const QString argument = command.section(QLatin1Char(' '), 2);
+        QQuickItem* item = findItem(window_->contentItem(), name);
+        if (item == nullptr) {
+            throw std::runtime_error("No item is named " + name.toStdString());
+        }
+        if (verb == QLatin1String("text")) {
+            write("text " + name.toUtf8() + ' ' + plainText(item).toUtf8());
+        } else if (verb == QLatin1String("click")) {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, centre, window_->mapToGlobal(centre), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QCoreApplication::sendEvent(window_, &event);
+            }
+        } else if (verb == QLatin1String("type")) {
+            item->forceActiveFocus();
+            QMetaObject::invokeMethod(item, "selectAll");
+            key(Qt::Key_unknown, argument);
+        } else if (verb == QLatin1String("enter")) {
+            item->forceActiveFocus();
+            key(Qt::Key_Return, QStringLiteral("\r"));
+        } else {
+            throw std::runtime_error("Unknown test command " + command.toStdString());
+        }
+    }
+
+    // The text as a person reads it: a text editor's plain text rather than its rich-text
+    // source, on one line.
+    static QString plainText(QQuickItem* item) {
+        QString text = item->property("text").toString();
+        if (item->metaObject()->indexOfMethod("getText(int,int)") != -1) {
+            QMetaObject::invokeMethod(item, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
+                                      Q_ARG(int, item->property("length").toInt()));
+        }
+        return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    void key(int code, const QString& text) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, code, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(window_, &event);
+        }
+    }
+
+    static QQuickItem* findItem(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name) {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findItem(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
 
     void afterFrame() {
@@ -86,6 +154,7 @@ class TestReport : public QObject {
     std::atomic<int> frames_ = 0;
     int itemLines_ = 0;
     QStringList lastNames_;
+    QByteArray command_;
 };
 
 }  // namespace

@@ -12,6 +12,12 @@ namespace tavrel::runner {
 //                                  the objectName of every item in the view, in tree order;
 //                                  that frame is saved beside the report as <file>.<k>.png, k
 //                                  counting the items lines from 1
+// It reads commands from its standard input, one a line, each on the item of that objectName:
+//   text <name>                    writes "text <name> <the item's text>", a text editor's
+//                                  plain text, line breaks as spaces
+//   click <name>                   presses and releases the left mouse button on its centre
+//   type <name> <text>             focuses it, selects all its text and types <text> over it
+//   enter <name>                   focuses it and presses Enter
 // and it quits when its standard input ends, so that a test can end it cleanly.
 void startTestReport(QQuickWindow* window);
 

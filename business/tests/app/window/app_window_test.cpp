@@ -1,14 +1,20 @@
 // Runs the app in the Linux runner of the bundle, in a real window under Xvfb (the test runs
 // under xvfb-run), and checks through the runner's test report what a person would see. A
-// second instance starts over the same home folder while the first one runs. One run serves
-// every check.
+// second instance starts over the same home folder while the first one runs. The first one
+// then gets typed amounts, a tone and a save on its home page, and a third instance starts
+// over the saved boxes. One run serves every check.
 
 #include "runner_environment.h"
 #include "scoped_home.h"
 
+#include "arvex/arvex.h"
+#include "run_task.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -19,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +81,33 @@ class AppRunner {
         errors_ += process_.readAllStandardError();
     }
 
+    // Sends one command of the report hook.
+    void send(const QString& command) {
+        process_.write(command.toUtf8() + '\n');
+        process_.waitForBytesWritten();
+    }
+
+    // The text of the item `name`, read through the report hook: once it equals `expected`, or
+    // the last one read when it never does (the bound only guards against a runner that hangs).
+    QString textOf(const QString& name, const QString& expected = QString()) {
+        const QString prefix = "text " + name + ' ';
+        QString text;
+        for (int round = 0; round < 100; ++round) {
+            const qsizetype before = report().size();
+            send("text " + name);
+            if (!waitForReport([&](const QStringList& lines) { return lines.size() > before; })) {
+                break;
+            }
+            const QStringList lines = report();
+            text = lines.last().startsWith(prefix) ? lines.last().mid(prefix.size()) : QString();
+            if (expected.isNull() || text == expected) {
+                break;
+            }
+            QThread::msleep(100);
+        }
+        return text;
+    }
+
     bool running() const { return process_.state() == QProcess::Running; }
     QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
     int exitCode() const { return process_.exitCode(); }
@@ -122,7 +157,51 @@ struct AppRun {
     bool firstRanDuringSecond = false;
     bool secondFailed = false;
     QString boxDirectory;
+    // The files there once every runner has ended.
+    QStringList boxFiles;
+    // What the home page showed after each step, by name.
+    QMap<QString, QString> shownTexts;
+    std::unique_ptr<AppRunner> third;
+    bool thirdReachedHome = false;
+    std::vector<std::pair<QString, arvex::Value>> logs;
 };
+
+const QString saveMessage = QStringLiteral("Arvex（adviceLogs）に保存しました。");
+
+// Amounts typed and applied, a tone chosen and a save, on the home page of `runner`.
+void useHomePage(AppRunner& runner, QMap<QString, QString>& shown) {
+    runner.send(QStringLiteral("type salesField 2,000,000"));
+    runner.send(QStringLiteral("enter salesField"));
+    shown["sales after Enter"] = runner.textOf("salesCardValue", "¥2,000,000");
+    shown["gross profit after Enter"] = runner.textOf("grossProfitCardValue");
+    runner.send(QStringLiteral("type laborField -5"));
+    runner.send(QStringLiteral("click applyButton"));
+    shown["operating profit after the button"] =
+        runner.textOf("operatingProfitCardValue", "¥1,320,000");
+    shown["labour field"] = runner.textOf("laborField");
+    runner.send(QStringLiteral("click toneControlSegment0"));
+    shown["advice after dry"] = runner.textOf("adviceText");
+    shown["margin after dry"] = runner.textOf("operatingMarginCardValue");
+    runner.send(QStringLiteral("click saveButton"));
+    shown["snack bar"] = runner.textOf("snackBarText", saveMessage);
+}
+
+// The advice logs in the box folder, read after every runner has ended.
+std::vector<std::pair<QString, arvex::Value>> readLogs(const QString& boxDirectory) {
+    static int argc = 1;
+    static char name[] = "app_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    arvex::Arvex().init(boxDirectory);
+    const auto box = arvex::testing::runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
+    std::vector<std::pair<QString, arvex::Value>> logs;
+    for (const arvex::Value& log : box->values()) {
+        logs.emplace_back(
+            log.asMap()->find("ts")->toString() + '_' + log.asMap()->find("tone")->asString(), log);
+    }
+    arvex::testing::runTask(box->close());
+    return logs;
+}
 
 std::unique_ptr<AppRun> runApp() {
     auto run = std::make_unique<AppRun>();
@@ -134,11 +213,21 @@ std::unique_ptr<AppRun> runApp() {
     run->secondFailed = run->second->waitForErrorOutput(uncaught);
     run->second->finish();
     run->firstRanDuringSecond = run->first->running();
+    if (run->firstReachedHome) {
+        useHomePage(*run->first, run->shownTexts);
+    }
     run->first->finish();
+
+    run->third = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("third"));
+    run->thirdReachedHome = run->third->waitForReport(
+        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
+    run->third->finish();
 
     // Where the platform puts the Documents folder of that home.
     run->boxDirectory =
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/arvex";
+    run->boxFiles = QDir(run->boxDirectory).entryList(QDir::Files, QDir::Name);
+    run->logs = readLogs(run->boxDirectory);
     return run;
 }
 
@@ -242,12 +331,41 @@ TEST_F(AppWindowTest, HomePageScreenshotIsKept) {
     EXPECT_EQ(image.size(), QSize(1280, 720));
 }
 
+TEST_F(AppWindowTest, HomePageAppliesTypedAmountsOnEnterAndOnTheButton) {
+    const auto& shown = run().shownTexts;
+
+    EXPECT_EQ(shown.value("sales after Enter"), QStringLiteral("¥2,000,000"));
+    EXPECT_EQ(shown.value("gross profit after Enter"), QStringLiteral("¥1,400,000"));
+    // Labour -5 counts as 0: 2,000,000 - 600,000 - 0 - 80,000.
+    EXPECT_EQ(shown.value("operating profit after the button"), QStringLiteral("¥1,320,000"));
+    EXPECT_EQ(shown.value("labour field"), QStringLiteral("-5"));
+}
+
+TEST_F(AppWindowTest, ToneSwitchChangesTheAdviceAndNotTheFigures) {
+    const auto& shown = run().shownTexts;
+
+    EXPECT_TRUE(shown.value("advice after dry").contains(QStringLiteral("GM 70.0% / OM 66.0%")))
+        << shown.value("advice after dry").toStdString() << run().first->errors();
+    EXPECT_EQ(shown.value("margin after dry"), QStringLiteral("66.0%"));
+}
+
+TEST_F(AppWindowTest, SaveShowsTheSnackBarAndTheLogOutlivesTheRun) {
+    EXPECT_EQ(run().shownTexts.value("snack bar"), saveMessage);
+    EXPECT_TRUE(run().thirdReachedHome) << run().third->errors();
+    EXPECT_EQ(run().third->errors().find("Unhandled exception"), std::string::npos)
+        << run().third->errors();
+
+    ASSERT_EQ(run().logs.size(), 1u);
+    const auto& [key, log] = run().logs.front();
+    EXPECT_TRUE(key.endsWith(QStringLiteral("_dry"))) << key.toStdString();
+    EXPECT_EQ(*log.asMap()->find("sales"), arvex::Value(2000000.0));
+    EXPECT_EQ(*log.asMap()->find("labor"), arvex::Value(0.0));
+}
+
 TEST_F(AppWindowTest, BoxesAndTheirLocksLieInArvexOfTheDocumentsFolder) {
     ASSERT_TRUE(run().boxDirectory.startsWith(run().home.path()))
         << run().boxDirectory.toStdString();
-    const QStringList files = QDir(run().boxDirectory).entryList(QDir::Files, QDir::Name);
-
-    EXPECT_EQ(files,
+    EXPECT_EQ(run().boxFiles,
               (QStringList{"advicelogs.arvex", "advicelogs.lock", "prefs.arvex", "prefs.lock"}));
 }
 

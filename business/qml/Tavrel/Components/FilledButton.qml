@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+
+// The filled button: the highest emphasis, with an optional leading icon.
+Button {
+    id: button
+
+    property string iconName: ""
+    property color containerColor: ColorScheme.primary
+    property color contentColor: ColorScheme.onPrimary
+
+    implicitHeight: 40
+    // The Material style leaves room around its own buttons; these fill their height.
+    topInset: 0
+    bottomInset: 0
+    leftPadding: iconName ? 16 : 24
+    rightPadding: 24
+
+    contentItem: RowLayout {
+        spacing: 8
+
+        Icon {
+            visible: button.iconName !== ""
+            name: button.iconName
+            color: button.contentColor
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: button.text
+            color: button.contentColor
+            font.pixelSize: 14
+            font.weight: Font.Medium
+        }
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        radius: height / 2
+        color: button.containerColor
+
+        // The state layer of pressing and hovering.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: button.contentColor
+            opacity: button.pressed ? 0.12 : button.hovered ? 0.08 : 0
+        }
+    }
+}

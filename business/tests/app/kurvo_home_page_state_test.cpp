@@ -1,0 +1,227 @@
+// The home page's state without a window. Each test runs in a process of its own (ctest): saves
+// go to the boxes of the process's engine entry object, opened in a fresh folder.
+
+#include "app/home/kurvo_home_page_state.h"
+
+#include "arvex/arvex.h"
+#include "file_size_limit.h"
+#include "qstring_printer.h"
+#include "run_task.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace tavrel {
+
+using arvex::testing::runTask;
+
+class KurvoHomePageStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        arvex::Arvex().init(folder_.path());
+        logs_ = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
+        prefs_ = runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
+        state_.setClock([this] { return now_; });
+    }
+
+    void saveAt(std::int64_t microseconds) {
+        now_ = microseconds;
+        runTask(state_._saveToArvex());
+    }
+    void apply() { state_._apply(); }
+    // Counts the emissions of a signal of the state.
+    template <class Signal>
+    std::shared_ptr<int> count(Signal signal) {
+        auto emitted = std::make_shared<int>(0);
+        QObject::connect(&state_, signal, &state_, [emitted] { ++*emitted; });
+        return emitted;
+    }
+    std::shared_ptr<std::vector<QString>> messages() {
+        auto sent = std::make_shared<std::vector<QString>>();
+        QObject::connect(&state_, &KurvoHomePageState::snackBarMessage, &state_,
+                         [sent](const QString& text) { sent->push_back(text); });
+        return sent;
+    }
+    void type(TextController* field, const char* text) { field->setText(QString::fromUtf8(text)); }
+
+    static std::vector<QString> keysOf(const arvex::MapRef& map) {
+        std::vector<QString> keys;
+        for (const auto& [key, value] : *map) {
+            keys.push_back(key.asString());
+        }
+        return keys;
+    }
+
+    QTemporaryDir folder_;
+    std::shared_ptr<arvex::Box> logs_;
+    std::shared_ptr<arvex::Box> prefs_;
+    std::int64_t now_ = 0;
+    KurvoHomePageState state_;
+};
+
+namespace {
+
+const char* const saved = "Arvex（adviceLogs）に保存しました。";
+
+TEST_F(KurvoHomePageStateTest, StartsWithTheStartAmountsAndTheGentleAdvice) {
+    EXPECT_EQ(state_.salesText(), QStringLiteral("¥1,000,000"));
+    EXPECT_EQ(state_.grossProfitText(), QStringLiteral("¥400,000"));
+    EXPECT_EQ(state_.operatingProfitText(), QStringLiteral("¥140,000"));
+    EXPECT_EQ(state_.operatingMarginText(), QStringLiteral("14.0%"));
+    EXPECT_EQ(state_.tone(), CoachTone::gentle);
+    EXPECT_EQ(state_.advice(),
+              QStringLiteral("良い結果です。GM 40.0%、OM 14.0%。"
+                             "健全な利益率です。人件費と経費の推移を引き続き確認しましょう。"));
+    EXPECT_EQ(state_.salesCtrl()->text(), QStringLiteral("1000000"));
+    EXPECT_EQ(state_.cogsCtrl()->text(), QStringLiteral("600000"));
+    EXPECT_EQ(state_.laborCtrl()->text(), QStringLiteral("180000"));
+    EXPECT_EQ(state_.expenseCtrl()->text(), QStringLiteral("80000"));
+}
+
+TEST_F(KurvoHomePageStateTest, ApplyReadsEveryFieldAndLeavesTheTextsAsTyped) {
+    const auto changes = count(&KurvoHomePageState::amountsChanged);
+    type(state_.salesCtrl(), "");
+    type(state_.cogsCtrl(), "2,000,000");
+    type(state_.laborCtrl(), "-5");
+    apply();
+
+    EXPECT_EQ(state_.sales(), 1000000);  // an empty field keeps the amount
+    EXPECT_EQ(state_.cogs(), 2000000);
+    EXPECT_EQ(state_.labor(), 0);  // below zero becomes 0
+    EXPECT_EQ(state_.expense(), 80000);
+    EXPECT_EQ(state_.salesCtrl()->text(), QString());
+    EXPECT_EQ(state_.laborCtrl()->text(), QStringLiteral("-5"));
+    EXPECT_EQ(state_.grossProfitText(), QStringLiteral("¥-1,000,000"));
+    EXPECT_EQ(*changes, 1);
+}
+
+TEST_F(KurvoHomePageStateTest, ToneChangesOnlyTheAdvice) {
+    const auto amounts = count(&KurvoHomePageState::amountsChanged);
+    const auto advice = count(&KurvoHomePageState::adviceChanged);
+    state_.setToneIndex(2);
+
+    EXPECT_EQ(state_.tone(), CoachTone::hot);
+    EXPECT_TRUE(state_.advice().startsWith(QStringLiteral("勢いあります！GM 40.0%")));
+    EXPECT_EQ(*amounts, 0);
+    EXPECT_EQ(*advice, 1);
+    EXPECT_THROW(state_.setToneIndex(3), std::invalid_argument);
+}
+
+TEST_F(KurvoHomePageStateTest, DrySaveStoresTheLogInOrderAndTheDefaultSettings) {
+    const auto sent = messages();
+    state_.setToneIndex(0);
+    saveAt(1735689600000999);  // the microseconds are dropped
+
+    const arvex::Value log = logs_->get(QStringLiteral("1735689600000_dry"));
+    ASSERT_TRUE(log.holds<arvex::MapRef>()) << log.toString().toStdString();
+    const arvex::MapRef map = log.asMap();
+    EXPECT_EQ(keysOf(map),
+              (std::vector<QString>{"ts", "tone", "sales", "cogs", "labor", "expense", "gp", "op",
+                                    "gm", "om", "score", "advice", "updatedAt"}));
+    EXPECT_EQ(*map->find("ts"), arvex::Value(std::int64_t{1735689600000}));
+    EXPECT_EQ(*map->find("tone"), arvex::Value("dry"));
+    EXPECT_EQ(*map->find("sales"), arvex::Value(1000000.0));
+    EXPECT_EQ(*map->find("gp"), arvex::Value(400000.0));
+    EXPECT_EQ(*map->find("op"), arvex::Value(140000.0));
+    EXPECT_EQ(*map->find("gm"), arvex::Value(0.4));
+    EXPECT_EQ(*map->find("om"), arvex::Value(0.14));
+    EXPECT_EQ(*map->find("score"), arvex::Value(0.14 * 100));
+    EXPECT_EQ(*map->find("advice"), arvex::Value(state_.advice()));
+    EXPECT_EQ(*map->find("updatedAt"), *map->find("ts"));
+
+    const arvex::MapRef settings = prefs_->get("app").asMap();
+    EXPECT_EQ(keysOf(settings),
+              (std::vector<QString>{"pin", "isAdmin", "scoreTargets", "updatedAt"}));
+    EXPECT_TRUE(settings->find("pin")->isNull());
+    EXPECT_EQ(*settings->find("isAdmin"), arvex::Value(false));
+    const arvex::MapRef targets = settings->find("scoreTargets")->asMap();
+    EXPECT_EQ(keysOf(targets), (std::vector<QString>{"op", "gm", "fx"}));
+    EXPECT_EQ(*targets->find("op"), arvex::Value(0.1));
+    EXPECT_EQ(*targets->find("gm"), arvex::Value(0.35));
+    EXPECT_EQ(*targets->find("fx"), arvex::Value(0));
+    EXPECT_EQ(*settings->find("updatedAt"), arvex::Value(std::int64_t{1735689600000}));
+
+    EXPECT_EQ(*sent, std::vector<QString>{QString::fromUtf8(saved)});
+}
+
+TEST_F(KurvoHomePageStateTest, SaveStoresTheAmountsLastAppliedNotTheFieldTexts) {
+    type(state_.salesCtrl(), "2,000,000");
+    saveAt(1000);
+
+    const arvex::MapRef log = logs_->get(QStringLiteral("1_gentle")).asMap();
+    EXPECT_EQ(*log->find("sales"), arvex::Value(1000000.0));
+    EXPECT_EQ(*log->find("om"), arvex::Value(0.14));
+}
+
+TEST_F(KurvoHomePageStateTest, ZeroSalesStoreZeroMarginsAndScore) {
+    type(state_.salesCtrl(), "0");
+    apply();
+    saveAt(5000);
+
+    const arvex::MapRef log = logs_->get(QStringLiteral("5_gentle")).asMap();
+    EXPECT_EQ(*log->find("gm"), arvex::Value(0.0));
+    EXPECT_EQ(*log->find("om"), arvex::Value(0.0));
+    EXPECT_EQ(*log->find("score"), arvex::Value(0.0));
+    EXPECT_EQ(*log->find("gp"), arvex::Value(-600000.0));
+    EXPECT_EQ(*log->find("op"), arvex::Value(-860000.0));
+}
+
+TEST_F(KurvoHomePageStateTest, SavesWithDifferentTonesMakeTwoLogs) {
+    saveAt(7000);
+    state_.setToneIndex(2);
+    saveAt(7000);
+
+    EXPECT_EQ(logs_->length(), 2u);
+    EXPECT_TRUE(logs_->get(QStringLiteral("7_gentle")).holds<arvex::MapRef>());
+    EXPECT_TRUE(logs_->get(QStringLiteral("7_hot")).holds<arvex::MapRef>());
+}
+
+TEST_F(KurvoHomePageStateTest, SaveKeepsWhatTheSettingsPageStored) {
+    const arvex::MapRef targets = arvex::Map::make({{"op", 0.2}, {"gm", 0.5}, {"fx", 3}});
+    const arvex::MapRef stored = arvex::Map::make(
+        {{"updatedAt", 1}, {"pin", "salt:hash"}, {"scoreTargets", targets}, {"theme", "dark"}});
+    runTask(prefs_->put("app", stored));
+    saveAt(9000000);
+
+    const arvex::MapRef settings = prefs_->get("app").asMap();
+    EXPECT_EQ(keysOf(settings),
+              (std::vector<QString>{"updatedAt", "pin", "scoreTargets", "theme", "isAdmin"}));
+    EXPECT_EQ(*settings->find("pin"), arvex::Value("salt:hash"));
+    EXPECT_EQ(settings->find("scoreTargets")->asMap(), targets);
+    EXPECT_EQ(*settings->find("isAdmin"), arvex::Value(false));
+    EXPECT_EQ(*settings->find("updatedAt"), arvex::Value(std::int64_t{9000}));
+    // The stored map itself was not changed in place.
+    EXPECT_EQ(*stored->find("updatedAt"), arvex::Value(1));
+    EXPECT_FALSE(stored->contains("isAdmin"));
+}
+
+TEST_F(KurvoHomePageStateTest, SettingsThatAreNotAMapAreReplacedByTheDefaults) {
+    runTask(prefs_->put("app", "broken"));
+    saveAt(2000);
+
+    EXPECT_EQ(keysOf(prefs_->get("app").asMap()),
+              (std::vector<QString>{"pin", "isAdmin", "scoreTargets", "updatedAt"}));
+}
+
+TEST_F(KurvoHomePageStateTest, FailedLogWriteShowsNothingAndWritesNoSettings) {
+    const auto sent = messages();
+    {
+        const arvex::testing::FileSizeLimit limit(0);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_THROW(saveAt(3000), std::system_error);
+    }
+
+    EXPECT_EQ(logs_->length(), 0u);
+    EXPECT_TRUE(prefs_->get("app").isNull());
+    EXPECT_TRUE(sent->empty());
+}
+
+}  // namespace
+}  // namespace tavrel
