@@ -2,6 +2,7 @@
 // what the probe and the engine's trace saw. Needs an X display (the test runs under xvfb-run).
 
 #include "runner_environment.h"
+#include "text_lines.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,7 +21,8 @@ namespace {
 const QStringList arguments{QStringLiteral("plain"), QString(), QStringLiteral("日本語"),
                             QStringLiteral("two words"), QStringLiteral("größe")};
 
-using Lines = std::vector<std::string>;
+using desktop::testing::Lines;
+using desktop::testing::linesOf;
 
 struct RunnerRun {
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
@@ -29,21 +31,6 @@ struct RunnerRun {
     Lines engineTrace;
     std::string errors;
 };
-
-Lines linesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    Lines lines;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        lines.push_back(line.toStdString());
-    }
-    if (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    return lines;
-}
 
 std::unique_ptr<RunnerRun> runRunner() {
     auto run = std::make_unique<RunnerRun>();

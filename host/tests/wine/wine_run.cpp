@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 namespace host_tests {
+
+using desktop::testing::linesOf;
 namespace {
 
 // Guards against a run that never ends; not a time limit under test.
@@ -58,21 +60,6 @@ QProcessEnvironment wineEnvironment(const QString& report) {
     environment.insert(QStringLiteral("TAVREL_PROBE_REPORT"), windowsPath(report));
     environment.insert(QStringLiteral("DESKTOP_ENGINE_TRACE"), windowsPath(report));
     return environment;
-}
-
-Lines linesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    Lines lines;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        lines.push_back(line.toStdString());
-    }
-    if (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    return lines;
 }
 
 // Waits until every process of the prefix has ended, so that the next run starts afresh.

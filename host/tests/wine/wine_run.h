@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "text_lines.h"
+
 #include <string>
 #include <vector>
 
 namespace host_tests {
 
-using Lines = std::vector<std::string>;
+using desktop::testing::Lines;
 
 // How one start of Pellix under Wine is set up.
 struct WineStart {
