@@ -60,6 +60,12 @@ class TestReport : public QObject {
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
         const QString name = command.section(QLatin1Char(' '), 1, 1);
         const QString argument = command.section(QLatin1Char(' '), 2);
+        if (verb == QLatin1String("grab")) {
+            const QString image = command.section(QLatin1Char(' '), 1);
+            grab(image);
+            write("grabbed " + image.toUtf8());
+            return;
+        }
         QQuickItem* item = findItem(window_->contentItem(), name);
         if (item == nullptr) {
             throw std::runtime_error("No item is named " + name.toStdString());
@@ -125,7 +131,10 @@ class TestReport : public QObject {
         lastNames_ = names;
         ++itemLines_;
         write("items " + names.join(QLatin1Char(',')).toUtf8());
-        const QString image = path_ + QLatin1Char('.') + QString::number(itemLines_) + ".png";
+        grab(path_ + QLatin1Char('.') + QString::number(itemLines_) + ".png");
+    }
+
+    void grab(const QString& image) const {
         if (!window_->grabWindow().save(image)) {
             throw std::runtime_error("Cannot save " + image.toStdString());
         }

@@ -18,6 +18,8 @@ namespace tavrel::runner {
 //   click <name>                   presses and releases the left mouse button on its centre
 //   type <name> <text>             focuses it, selects all its text and types <text> over it
 //   enter <name>                   focuses it and presses Enter
+//   grab <path>                    saves the window's present frame as the image <path> and
+//                                  writes "grabbed <path>"
 // and it quits when its standard input ends, so that a test can end it cleanly.
 void startTestReport(QQuickWindow* window);
 

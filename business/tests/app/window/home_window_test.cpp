@@ -4,7 +4,7 @@
 // then gets typed amounts, a tone and a save on its home page, and a third instance starts
 // over the saved boxes. One run serves every check.
 
-#include "runner_environment.h"
+#include "app_runner.h"
 #include "scoped_home.h"
 
 #include "arvex/arvex.h"
@@ -30,124 +30,11 @@
 
 namespace {
 
-const QByteArray uncaught = "Unhandled exception:";
-
-// A runner over the app, with its report in the home folder.
-class AppRunner {
-  public:
-    AppRunner(const QString& home, const QString& name)
-        : report_(QDir(home).filePath(name + ".report")) {
-        QProcessEnvironment environment = desktop::testing::runnerEnvironment(home);
-        environment.insert(QStringLiteral("TAVREL_RUNNER_REPORT"), report_);
-        process_.setProcessEnvironment(environment);
-        process_.setWorkingDirectory(home);
-        process_.start(QStringLiteral(APP_BUNDLE "/tavrel"));
-    }
-
-    // Waits until `done` holds for the report, or the runner ends or reports an uncaught error;
-    // the bound only guards against a runner that hangs.
-    bool waitForReport(const std::function<bool(const QStringList&)>& done) {
-        for (int round = 0; round < 1200; ++round) {
-            if (done(report())) {
-                return true;
-            }
-            if (process_.state() == QProcess::NotRunning || errors_.contains(uncaught)) {
-                return done(report());
-            }
-            process_.waitForReadyRead(100);
-            errors_ += process_.readAllStandardError();
-        }
-        return false;
-    }
-
-    bool waitForErrorOutput(const QByteArray& text) {
-        for (int round = 0; round < 1200 && !errors_.contains(text); ++round) {
-            if (process_.state() == QProcess::NotRunning) {
-                break;
-            }
-            process_.waitForReadyRead(100);
-            errors_ += process_.readAllStandardError();
-        }
-        return errors_.contains(text);
-    }
-
-    // Ends the runner through its report hook: its standard input ends.
-    void finish() {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(60000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-        errors_ += process_.readAllStandardError();
-    }
-
-    // Sends one command of the report hook.
-    void send(const QString& command) {
-        process_.write(command.toUtf8() + '\n');
-        process_.waitForBytesWritten();
-    }
-
-    // The text of the item `name`, read through the report hook: once it equals `expected`, or
-    // the last one read when it never does (the bound only guards against a runner that hangs).
-    QString textOf(const QString& name, const QString& expected = QString()) {
-        const QString prefix = "text " + name + ' ';
-        QString text;
-        for (int round = 0; round < 100; ++round) {
-            const qsizetype before = report().size();
-            send("text " + name);
-            if (!waitForReport([&](const QStringList& lines) { return lines.size() > before; })) {
-                break;
-            }
-            const QStringList lines = report();
-            text = lines.last().startsWith(prefix) ? lines.last().mid(prefix.size()) : QString();
-            if (expected.isNull() || text == expected) {
-                break;
-            }
-            QThread::msleep(100);
-        }
-        return text;
-    }
-
-    bool running() const { return process_.state() == QProcess::Running; }
-    QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
-    int exitCode() const { return process_.exitCode(); }
-    std::string errors() const { return errors_.toStdString(); }
-    const QString& reportPath() const { return report_; }
-
-    QStringList report() const {
-        QFile file(report_);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-  private:
-    QString report_;
-    QProcess process_;
-    QByteArray errors_;
-};
-
-// The names of an "items" line of the report.
-QStringList namesOf(const QString& itemsLine) {
-    return itemsLine.mid(6).split(QLatin1Char(','));
-}
-
-bool showsHomePageAlone(const QString& line) {
-    const QStringList names = namesOf(line);
-    return line.startsWith(QStringLiteral("items ")) &&
-           names.contains(QStringLiteral("kurvoHomePage")) &&
-           !names.contains(QStringLiteral("splashScreen"));
-}
-
-qsizetype homePageAloneAt(const QStringList& lines) {
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        if (showsHomePageAlone(lines.at(index))) {
-            return index;
-        }
-    }
-    return -1;
-}
+using tavrel::testing::AppRunner;
+using tavrel::testing::homePageAloneAt;
+using tavrel::testing::namesOf;
+using tavrel::testing::showsHomePageAlone;
+using tavrel::testing::uncaughtErrorOutput;
 
 struct AppRun {
     desktop::testing::ScopedHome home;
@@ -210,7 +97,7 @@ std::unique_ptr<AppRun> runApp() {
         [](const QStringList& report) { return homePageAloneAt(report) != -1; });
 
     run->second = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("second"));
-    run->secondFailed = run->second->waitForErrorOutput(uncaught);
+    run->secondFailed = run->second->waitForErrorOutput(uncaughtErrorOutput);
     run->second->finish();
     run->firstRanDuringSecond = run->first->running();
     if (run->firstReachedHome) {
@@ -238,16 +125,6 @@ qsizetype indexOf(const QStringList& report, const QString& prefix) {
         }
     }
     return -1;
-}
-
-QStringList itemLines(const QStringList& report) {
-    QStringList items;
-    for (const QString& line : report) {
-        if (line.startsWith(QStringLiteral("items "))) {
-            items.append(line);
-        }
-    }
-    return items;
 }
 
 class AppWindowTest : public ::testing::Test {
@@ -296,7 +173,7 @@ TEST_F(AppWindowTest, WindowIsShownOnlyAfterTheFirstFrame) {
 }
 
 TEST_F(AppWindowTest, SplashShowsItsImageAndProgressBarFirst) {
-    const QStringList items = itemLines(firstReport());
+    const QStringList items = run().first->itemLines();
 
     ASSERT_FALSE(items.isEmpty()) << run().first->errors();
     const QStringList names = namesOf(items.first());
@@ -308,7 +185,7 @@ TEST_F(AppWindowTest, SplashShowsItsImageAndProgressBarFirst) {
 }
 
 TEST_F(AppWindowTest, HomePageReplacesTheSplashAndIsTheOnlyPage) {
-    const QStringList items = itemLines(firstReport());
+    const QStringList items = run().first->itemLines();
 
     ASSERT_TRUE(run().firstReachedHome) << shown(firstReport()) << run().first->errors();
     // Once the home page is there alone, the splash never comes back, not even below it.
@@ -320,14 +197,13 @@ TEST_F(AppWindowTest, HomePageReplacesTheSplashAndIsTheOnlyPage) {
 }
 
 TEST_F(AppWindowTest, HomePageScreenshotIsKept) {
-    const QStringList items = itemLines(firstReport());
+    const QStringList items = run().first->itemLines();
     const qsizetype home = homePageAloneAt(items);
     ASSERT_NE(home, -1) << shown(items);
-    const QString grab = run().first->reportPath() + '.' + QString::number(home + 1) + ".png";
-    QFile::remove(QStringLiteral(HOME_PAGE_SCREENSHOT));
+    const QString screenshot = QStringLiteral(SCREENSHOT_DIR "/home_page.png");
 
-    ASSERT_TRUE(QFile::copy(grab, QStringLiteral(HOME_PAGE_SCREENSHOT))) << grab.toStdString();
-    const QImage image(QStringLiteral(HOME_PAGE_SCREENSHOT));
+    ASSERT_TRUE(run().first->keepScreenshot(home, screenshot));
+    const QImage image(screenshot);
     EXPECT_EQ(image.size(), QSize(1280, 720));
 }
 
@@ -379,7 +255,7 @@ TEST_F(AppWindowTest, SecondInstanceStopsAtBoxPrefsWithTheLockErrorAndShowsNothi
     EXPECT_NE(errors.find(lockError), std::string::npos) << errors;
     EXPECT_TRUE(report.contains(QStringLiteral("title Tavrel"))) << shown(report);
     EXPECT_EQ(indexOf(report, QStringLiteral("shown ")), -1) << shown(report);
-    EXPECT_TRUE(itemLines(report).isEmpty()) << shown(report);
+    EXPECT_TRUE(run().second->itemLines().isEmpty()) << shown(report);
 }
 
 }  // namespace

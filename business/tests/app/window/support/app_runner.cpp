@@ -1,0 +1,147 @@
+#include "app_runner.h"
+
+#include "runner_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+namespace tavrel::testing {
+
+AppRunner::AppRunner(const QString& home, const QString& name)
+    : report_(QDir(home).filePath(name + ".report")) {
+    QProcessEnvironment environment = desktop::testing::runnerEnvironment(home);
+    environment.insert(QStringLiteral("TAVREL_RUNNER_REPORT"), report_);
+    process_.setProcessEnvironment(environment);
+    process_.setWorkingDirectory(home);
+    process_.start(QStringLiteral(APP_BUNDLE "/tavrel"));
+}
+
+void AppRunner::readErrors() {
+    process_.waitForReadyRead(100);
+    errors_ += process_.readAllStandardError();
+}
+
+bool AppRunner::waitForReport(const std::function<bool(const QStringList&)>& done) {
+    for (int round = 0; round < 1200; ++round) {
+        if (done(report())) {
+            return true;
+        }
+        if (process_.state() == QProcess::NotRunning || errors_.contains(uncaughtErrorOutput)) {
+            return done(report());
+        }
+        readErrors();
+    }
+    return false;
+}
+
+bool AppRunner::waitForErrorOutput(const QByteArray& text) {
+    for (int round = 0; round < 1200 && !errors_.contains(text); ++round) {
+        if (process_.state() == QProcess::NotRunning) {
+            break;
+        }
+        readErrors();
+    }
+    return errors_.contains(text);
+}
+
+void AppRunner::finish() {
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(60000)) {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    errors_ += process_.readAllStandardError();
+}
+
+void AppRunner::send(const QString& command) {
+    process_.write(command.toUtf8() + '\n');
+    process_.waitForBytesWritten();
+}
+
+QString AppRunner::textOf(const QString& name, const QString& expected) {
+    const QString prefix = "text " + name + ' ';
+    QString text;
+    for (int round = 0; round < 100; ++round) {
+        const qsizetype before = report().size();
+        send("text " + name);
+        if (!waitForReport([&](const QStringList& lines) { return lines.size() > before; })) {
+            break;
+        }
+        const QStringList lines = report();
+        text = lines.last().startsWith(prefix) ? lines.last().mid(prefix.size()) : QString();
+        if (expected.isNull() || text == expected) {
+            break;
+        }
+        QThread::msleep(100);
+    }
+    return text;
+}
+
+qsizetype AppRunner::waitForItem(const QString& name) {
+    qsizetype found = -1;
+    waitForReport([&](const QStringList&) {
+        const QStringList items = itemLines();
+        for (qsizetype index = items.size() - 1; index >= 0; --index) {
+            if (namesOf(items.at(index)).contains(name)) {
+                found = index;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+bool AppRunner::keepScreenshot(qsizetype itemsIndex, const QString& path) const {
+    const QString grab = report_ + '.' + QString::number(itemsIndex + 1) + ".png";
+    QFile::remove(path);
+    return QFile::copy(grab, path);
+}
+
+bool AppRunner::grab(const QString& path) {
+    QFile::remove(path);
+    send("grab " + path);
+    const QString done = "grabbed " + path;
+    return waitForReport([&](const QStringList& lines) { return lines.contains(done); });
+}
+
+QStringList AppRunner::report() const {
+    QFile file(report_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList AppRunner::itemLines() const {
+    QStringList items;
+    for (const QString& line : report()) {
+        if (line.startsWith(QStringLiteral("items "))) {
+            items.append(line);
+        }
+    }
+    return items;
+}
+
+QStringList namesOf(const QString& itemsLine) {
+    return itemsLine.mid(6).split(QLatin1Char(','));
+}
+
+bool showsHomePageAlone(const QString& itemsLine) {
+    const QStringList names = namesOf(itemsLine);
+    return itemsLine.startsWith(QStringLiteral("items ")) &&
+           names.contains(QStringLiteral("kurvoHomePage")) &&
+           !names.contains(QStringLiteral("splashScreen"));
+}
+
+qsizetype homePageAloneAt(const QStringList& lines) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        if (showsHomePageAlone(lines.at(index))) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+}  // namespace tavrel::testing

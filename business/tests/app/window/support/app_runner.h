@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+namespace tavrel::testing {
+
+// What the toolkit's handler of uncaught errors prints first.
+inline const QByteArray uncaughtErrorOutput = "Unhandled exception:";
+
+// The app in the Linux runner of the bundle, in a real window under Xvfb (the test runs under
+// xvfb-run), with its test report `<home>/<name>.report` (see the runner's test report hook).
+class AppRunner {
+  public:
+    AppRunner(const QString& home, const QString& name);
+
+    // Waits until `done` holds for the report, or the runner ends or reports an uncaught error;
+    // the bound only guards against a runner that hangs.
+    bool waitForReport(const std::function<bool(const QStringList&)>& done);
+    bool waitForErrorOutput(const QByteArray& text);
+    // Ends the runner through its report hook: its standard input ends.
+    void finish();
+    // Sends one command of the report hook.
+    void send(const QString& command);
+    // The text of the item `name`, read through the report hook: once it equals `expected`, or
+    // the last one read when it never does (the bound only guards against a runner that hangs).
+    QString textOf(const QString& name, const QString& expected = QString());
+    // Waits until a frame shows the item `name`; its "items" line's index, or -1.
+    qsizetype waitForItem(const QString& name);
+    // Copies the frame of the report's "items" line at `itemsIndex` to `path`.
+    bool keepScreenshot(qsizetype itemsIndex, const QString& path) const;
+    // Saves the window's present frame as `path`, once the runner says it did.
+    bool grab(const QString& path);
+
+    bool running() const { return process_.state() == QProcess::Running; }
+    QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+    int exitCode() const { return process_.exitCode(); }
+    std::string errors() const { return errors_.toStdString(); }
+    const QString& reportPath() const { return report_; }
+    QStringList report() const;
+    // The report's "items" lines, in order.
+    QStringList itemLines() const;
+
+  private:
+    void readErrors();
+
+    QString report_;
+    QProcess process_;
+    QByteArray errors_;
+};
+
+// The names of an "items" line of the report.
+QStringList namesOf(const QString& itemsLine);
+
+// Whether an "items" line shows the home page with nothing else on the navigator.
+bool showsHomePageAlone(const QString& itemsLine);
+
+// The index of the first line of `lines` that shows the home page alone, or -1.
+qsizetype homePageAloneAt(const QStringList& lines);
+
+}  // namespace tavrel::testing
