@@ -63,31 +63,10 @@ Page {
         }
     }
 
-    header: ToolBar {
-        Material.elevation: 0
-
-        background: Rectangle {
-            implicitHeight: 64
-            color: ColorScheme.surface
-        }
-
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 8
-
-            Label {
-                Layout.fillWidth: true
-                text: "Tavrel"
-                color: ColorScheme.onSurface
-                font.pixelSize: 22
-            }
-
-            // The app bar's one action, the cloud-sync button, comes with the cloud-sync page.
-            RowLayout {
-                objectName: "homeActions"
-            }
-        }
+    // The app bar's one action is the cloud-sync button.
+    header: AppBar {
+        objectName: "homeAppBar"
+        title: "Tavrel"
     }
 
     background: Rectangle {
