@@ -207,6 +207,13 @@ Page {
                     objectName: "settingsButton"
                     text: "CSV・PIN設定"
                     iconName: "upload"
+                    onClicked: page.StackView.view.push(settingsPage)
+
+                    Component {
+                        id: settingsPage
+
+                        Mvp04SettingsExportPage {}
+                    }
                 }
                 TonalButton {
                     objectName: "reportButton"

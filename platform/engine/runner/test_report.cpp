@@ -73,6 +73,7 @@ class TestReport : public QObject {
         if (verb == QLatin1String("text")) {
             write("text " + name.toUtf8() + ' ' + plainText(item).toUtf8());
         } else if (verb == QLatin1String("click")) {
+            scrollIntoView(item);
             const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 QMouseEvent event(type, centre, window_->mapToGlobal(centre), Qt::LeftButton,
@@ -101,6 +102,26 @@ class TestReport : public QObject {
                                       Q_ARG(int, item->property("length").toInt()));
         }
         return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    // Scrolls every flickable around the item until the item is in its view, as a person does
+    // before pressing something below the fold.
+    static void scrollIntoView(QQuickItem* item) {
+        for (QQuickItem* view = item->parentItem(); view != nullptr; view = view->parentItem()) {
+            if (!view->inherits("QQuickFlickable")) {
+                continue;
+            }
+            const auto* content = view->property("contentItem").value<QQuickItem*>();
+            const QRectF box = item->mapRectToItem(content, item->boundingRect());
+            const auto offsetShowing = [](qreal offset, qreal length, qreal from, qreal to) {
+                const qreal end = to > offset + length ? to - length : offset;
+                return from < end ? from : end;
+            };
+            view->setProperty("contentX", offsetShowing(view->property("contentX").toReal(),
+                                                        view->width(), box.left(), box.right()));
+            view->setProperty("contentY", offsetShowing(view->property("contentY").toReal(),
+                                                        view->height(), box.top(), box.bottom()));
+        }
     }
 
     void key(int code, const QString& text) {

@@ -1,0 +1,10 @@
+#include "rules/cell_text.h"
+
+namespace tavrel {
+
+QString cellText(const arvex::Value& value) {
+    // The value's own text form already writes doubles with arvex::doubleToString.
+    return value.isNull() ? QString() : value.toString();
+}
+
+}  // namespace tavrel
