@@ -6,7 +6,7 @@
 
 namespace tavrel {
 
-// PBKDF2 rounds of a PIN record: the current recommendation for HMAC-SHA-256.
+// PBKDF2 rounds of a PIN record: OWASP's current recommendation for PBKDF2-HMAC-SHA-256.
 inline constexpr int pinRecordIterations = 600000;
 
 // The record that stands for `pin` in the settings entry: a fresh 16-byte salt from OpenSSL's

@@ -136,6 +136,7 @@ TEST_F(SettingsWindowTest, SavesShowTheirSnackBarsAndReachTheSettingsEntry) {
         keys.push_back(key.asString());
     }
     EXPECT_EQ(keys, (std::vector<QString>{"pin", "isAdmin", "scoreTargets", "updatedAt"}));
+    ASSERT_TRUE(entry->find("pin")->holds<QString>());
     const QString pin = entry->find("pin")->asString();
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^[0-9a-f]{32}:[0-9a-f]{64}$")).match(pin).hasMatch())
