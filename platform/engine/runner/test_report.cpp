@@ -66,13 +66,16 @@ class TestReport : public QObject {
             write("grabbed " + image.toUtf8());
             return;
         }
-        QQuickItem* item = findItem(window_->contentItem(), name);
+        // A person taps only what is shown; a page below the top one may have an item of the
+        // same name.
+        QQuickItem* item = findItem(window_->contentItem(), name, verb == QLatin1String("click"));
         if (item == nullptr) {
             throw std::runtime_error("No item is named " + name.toStdString());
         }
         if (verb == QLatin1String("text")) {
             write("text " + name.toUtf8() + ' ' + plainText(item).toUtf8());
         } else if (verb == QLatin1String("click")) {
+            scrollIntoView(item);
             const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 QMouseEvent event(type, centre, window_->mapToGlobal(centre), Qt::LeftButton,
@@ -103,6 +106,28 @@ class TestReport : public QObject {
         return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
 
+    // A person scrolls a control into view before tapping it: every flickable around the item
+    // moves as little as it takes to show the item whole (or its top, when it is taller).
+    static void scrollIntoView(QQuickItem* item) {
+        for (QQuickItem* area = item->parentItem(); area != nullptr; area = area->parentItem()) {
+            if (!area->inherits("QQuickFlickable")) {
+                continue;
+            }
+            const auto* content = area->property("contentItem").value<QQuickItem*>();
+            const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+            const qreal bottom = top + item->height();
+            const qreal shown = area->height();
+            qreal y = area->property("contentY").toReal();
+            if (bottom > y + shown) {
+                y = bottom - shown;
+            }
+            if (top < y) {
+                y = top;
+            }
+            area->setProperty("contentY", y);
+        }
+    }
+
     void key(int code, const QString& text) {
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             QKeyEvent event(type, code, Qt::NoModifier, text);
@@ -110,12 +135,15 @@ class TestReport : public QObject {
         }
     }
 
-    static QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    static QQuickItem* findItem(QQuickItem* item, const QString& name, bool shownOnly) {
+        if (shownOnly && !item->isVisible()) {
+            return nullptr;
+        }
         if (item->objectName() == name) {
             return item;
         }
         for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findItem(child, name)) {
+            if (QQuickItem* found = findItem(child, name, shownOnly)) {
                 return found;
             }
         }
