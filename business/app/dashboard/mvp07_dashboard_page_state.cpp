@@ -59,6 +59,12 @@ struct LogFields {
     const arvex::Value* om = nullptr;
 };
 
+// Whether `name` is `key`. The length, which the text holds inline, turns most keys away
+// without a look at their letters: the reload walks every key of every log.
+bool isKey(const QString& name, QStringView key) {
+    return name.size() == key.size() && QStringView(name) == key;
+}
+
 // Reads "ts", "gm" and "om" of a stored log (null counts as an empty map) while checking that
 // every key is text.
 LogFields fieldsOf(const arvex::Value& log) {
@@ -76,11 +82,11 @@ LogFields fieldsOf(const arvex::Value& log) {
                             key.toString().toStdString());
         }
         const QString& name = key.asString();
-        if (name == u"ts") {
+        if (isKey(name, u"ts")) {
             ts = &value;
-        } else if (name == u"gm") {
+        } else if (isKey(name, u"gm")) {
             fields.gm = &value;
-        } else if (name == u"om") {
+        } else if (isKey(name, u"om")) {
             fields.om = &value;
         }
     }
