@@ -221,9 +221,16 @@ Page {
                     iconName: "picture_as_pdf"
                 }
                 TonalButton {
+                    id: dashboardButton
+
+                    // The navigator makes a fresh dashboard of it at each push and drops it
+                    // when it is popped.
+                    readonly property Component dashboardPage: Mvp07DashboardPage {}
+
                     objectName: "dashboardButton"
                     text: "KPI ダッシュボード"
                     iconName: "insert_chart"
+                    onClicked: page.StackView.view.push(dashboardButton.dashboardPage)
                 }
             }
         }

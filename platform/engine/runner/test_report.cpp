@@ -66,7 +66,9 @@ class TestReport : public QObject {
             write("grabbed " + image.toUtf8());
             return;
         }
-        QQuickItem* item = findItem(window_->contentItem(), name);
+        // A person taps only what is shown; a page below the top one may have an item of the
+        // same name.
+        QQuickItem* item = findItem(window_->contentItem(), name, verb == QLatin1String("click"));
         if (item == nullptr) {
             throw std::runtime_error("No item is named " + name.toStdString());
         }
@@ -131,12 +133,15 @@ class TestReport : public QObject {
         }
     }
 
-    static QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    static QQuickItem* findItem(QQuickItem* item, const QString& name, bool shownOnly) {
+        if (shownOnly && !item->isVisible()) {
+            return nullptr;
+        }
         if (item->objectName() == name) {
             return item;
         }
         for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findItem(child, name)) {
+            if (QQuickItem* found = findItem(child, name, shownOnly)) {
                 return found;
             }
         }

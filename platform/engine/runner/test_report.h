@@ -15,7 +15,9 @@ namespace tavrel::runner {
 // It reads commands from its standard input, one a line, each on the item of that objectName:
 //   text <name>                    writes "text <name> <the item's text>", a text editor's
 //                                  plain text, line breaks as spaces
-//   click <name>                   presses and releases the left mouse button on its centre
+//   click <name>                   on the first shown item of that name: scrolls it into
+//                                  view, then presses and releases the left mouse button on
+//                                  its centre
 //   type <name> <text>             focuses it, selects all its text and types <text> over it
 //   enter <name>                   focuses it and presses Enter
 //   grab <path>                    saves the window's present frame as the image <path> and

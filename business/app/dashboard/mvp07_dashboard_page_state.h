@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/dashboard/chart_range.h"
+#include "app/dashboard/date_format.h"
+#include "app/dashboard/pct_format.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QVariantMap>
+#include <QtCharts/QXYSeries>
+
+#include <cstdint>
+#include <functional>
+
+namespace tavrel {
+
+// The state of the dashboard page: the chosen range and smoothing, the gross- and
+// operating-margin series of the advice logs in box "adviceLogs", and the two targets, all
+// rebuilt by a reload at creation and at every chip tap. The page makes one each time it is
+// shown; it goes with the page. The boxes are read, never written.
+class Mvp07DashboardPageState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // 7, 30 or 90 days back from now; 0 for every log.
+    Q_PROPERTY(int days READ days NOTIFY reloaded)
+    Q_PROPERTY(bool smooth READ smooth NOTIFY reloaded)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY reloaded)
+    Q_PROPERTY(double xStart READ xStart NOTIFY reloaded)
+    Q_PROPERTY(double xEnd READ xEnd NOTIFY reloaded)
+    Q_PROPERTY(double gridStep READ gridStep NOTIFY reloaded)
+    Q_PROPERTY(int xTickCount READ xTickCount NOTIFY reloaded)
+    Q_PROPERTY(double targetGm READ targetGm NOTIFY reloaded)
+    Q_PROPERTY(double targetOm READ targetOm NOTIFY reloaded)
+    // "min", "avg" and "max" of each series, formatted.
+    Q_PROPERTY(QVariantMap gmSummary READ gmSummary NOTIFY reloaded)
+    Q_PROPERTY(QVariantMap omSummary READ omSummary NOTIFY reloaded)
+
+  public:
+    // Microseconds since 1970-01-01 00:00 UTC.
+    using Clock = std::function<std::int64_t()>;
+
+    // Reloads at once: the boxes "adviceLogs" and "prefs" must be open.
+    explicit Mvp07DashboardPageState(QObject* parent = nullptr);
+
+    int days() const { return days_; }
+    bool smooth() const { return smooth_; }
+    bool hasData() const { return !gmPts_.isEmpty() && !omPts_.isEmpty(); }
+    double xStart() const { return _range().xStart; }
+    double xEnd() const { return _range().xEnd; }
+    double gridStep() const { return _range().gridStep; }
+    int xTickCount() const { return _range().tickCount; }
+    double targetGm() const { return targetGm_; }
+    double targetOm() const { return targetOm_; }
+    QVariantMap gmSummary() const { return _summary(gmPts_).toMap(); }
+    QVariantMap omSummary() const { return _summary(omPts_).toMap(); }
+
+    // The clock that the range is counted back from; the system clock unless replaced.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    // A range chip: 7, 30, 90 or 0 (all), else std::invalid_argument; reloads also when the
+    // range stays the same.
+    Q_INVOKABLE void selectRange(int days);
+    // The smoothing chip, with its new selected state; reloads.
+    Q_INVOKABLE void setSmoothing(bool selected);
+
+    Q_INVOKABLE QString pct(double fraction) const { return pctFmt_.format(fraction); }
+    // The local date of a chart x, in milliseconds since the epoch (truncated to whole ones).
+    Q_INVOKABLE QString date(double x) const;
+    // The tooltip of a chart point: its date, a line feed and its value.
+    Q_INVOKABLE QString tooltipText(QPointF point) const;
+    // Puts the series and the two target lines into the chart's four lines, in one step each.
+    Q_INVOKABLE void fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries* targetGm,
+                               QXYSeries* targetOm) const;
+
+  signals:
+    void reloaded();
+
+  private:
+    friend class Mvp07DashboardPageStateTest;
+
+    // One chart point: `t` is the log's instant in milliseconds since the epoch, a local
+    // date-time that shows the dates of the local time zone; `v` a margin as a fraction.
+    struct Pt {
+        std::int64_t t;
+        double v;
+    };
+
+    // "min", "avg" and "max", in this order.
+    struct Summary {
+        QString min;
+        QString avg;
+        QString max;
+
+        QVariantMap toMap() const;
+    };
+
+    // Reads the logs of the range and the targets anew. Stops with TypeError at a stored value
+    // of another shape; what it assigned before keeps its new value.
+    void _reload();
+    void _readTargets();
+    // The trailing 3-point moving average; fewer than 3 points come back as they are.
+    static QList<Pt> _ma(const QList<Pt>& points);
+    Summary _summary(const QList<Pt>& points) const;
+    ChartRange _range() const;
+
+    int days_ = 30;
+    bool smooth_ = true;
+    PctFormat pctFmt_;
+    DateFormat dateFmt_;
+    QList<Pt> gmPts_;
+    QList<Pt> omPts_;
+    double targetGm_ = 0.35;
+    double targetOm_ = 0.10;
+    Clock clock_;
+};
+
+}  // namespace tavrel

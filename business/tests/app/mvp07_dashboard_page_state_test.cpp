@@ -1,0 +1,495 @@
+// The dashboard page's state without a window. Each test runs in a process of its own (ctest):
+// the state reads the boxes of the process's engine entry object, opened in a fresh folder, and
+// a test may set the process's time zone before anything reads it.
+
+#include "app/dashboard/mvp07_dashboard_page_state.h"
+#include "app/dashboard/chart_range.h"
+#include "app/dashboard/date_format.h"
+#include "app/dashboard/pct_format.h"
+#include "app/dashboard/trend_chart.h"
+#include "app/dashboard/type_error.h"
+
+#include "arvex/arvex.h"
+#include "qstring_printer.h"
+#include "run_task.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QPen>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QtCharts/QLineSeries>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace tavrel {
+
+using arvex::testing::runTask;
+
+constexpr std::int64_t day = 86400000;
+// 2025-01-01 00:00 UTC, in milliseconds.
+constexpr std::int64_t now = 1735689600000;
+
+class Mvp07DashboardPageStateTest : public ::testing::Test {
+  protected:
+    using Pt = Mvp07DashboardPageState::Pt;
+
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        arvex::Arvex().init(folder_.path());
+        logs_ = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
+        prefs_ = runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
+    }
+
+    // Sets the process's time zone; call it before the first state exists.
+    static void setTimeZone(const char* zone) {
+        ASSERT_EQ(::setenv("TZ", zone, 1), 0);
+        ::tzset();
+    }
+
+    // A log as the home page saves it, with only the fields the dashboard reads.
+    void putLog(const QString& key, std::optional<std::int64_t> ts, double gm, double om) {
+        const arvex::MapRef log = arvex::Map::make({{"tone", "gentle"}, {"gm", gm}, {"om", om}});
+        if (ts) {
+            log->set("ts", *ts);
+        }
+        runTask(logs_->put(key, log));
+    }
+    void putLog(std::int64_t ts, double gm, double om) {
+        putLog(QString::number(ts) + QStringLiteral("_gentle"), ts, gm, om);
+    }
+
+    // The state after a reload at `now` with the given range and smoothing.
+    Mvp07DashboardPageState& reload(int days = 30, bool smooth = true) {
+        if (!state_) {
+            state_ = std::make_unique<Mvp07DashboardPageState>();
+            state_->setClock([] { return now * 1000; });
+        }
+        state_->days_ = days;
+        state_->smooth_ = smooth;
+        state_->_reload();
+        return *state_;
+    }
+
+    const QList<Pt>& gmPts() const { return state_->gmPts_; }
+    const QList<Pt>& omPts() const { return state_->omPts_; }
+    std::vector<std::int64_t> times() const {
+        std::vector<std::int64_t> result;
+        for (const Pt& point : gmPts()) {
+            result.push_back(point.t);
+        }
+        return result;
+    }
+    static std::vector<double> values(const QList<Pt>& points) {
+        std::vector<double> result;
+        for (const Pt& point : points) {
+            result.push_back(point.v);
+        }
+        return result;
+    }
+    std::vector<QString> summary(const QList<Pt>& points) const {
+        const auto stats = state_->_summary(points);
+        return {stats.min, stats.avg, stats.max};
+    }
+    static QList<Pt> ma(const QList<Pt>& points) { return Mvp07DashboardPageState::_ma(points); }
+
+    QTemporaryDir folder_;
+    std::shared_ptr<arvex::Box> logs_;
+    std::shared_ptr<arvex::Box> prefs_;
+    std::unique_ptr<Mvp07DashboardPageState> state_;
+};
+
+namespace {
+
+using Strings = std::vector<QString>;
+using Doubles = std::vector<double>;
+
+// Equal up to the last bits of a sum: the expectations are written as decimals.
+void expectValues(const Doubles& actual, const Doubles& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t index = 0; index < actual.size(); ++index) {
+        EXPECT_NEAR(actual[index], expected[index], 1e-12) << "at " << index;
+    }
+}
+
+TEST_F(Mvp07DashboardPageStateTest, EmptyBoxGivesNoPointsAndDashesWithTheDefaultTargets) {
+    Mvp07DashboardPageState& state = reload();
+
+    EXPECT_TRUE(gmPts().isEmpty());
+    EXPECT_TRUE(omPts().isEmpty());
+    EXPECT_FALSE(state.hasData());
+    EXPECT_EQ(summary(gmPts()), (Strings{"-", "-", "-"}));
+    EXPECT_EQ(state.omSummary(), (QVariantMap{{"min", "-"}, {"avg", "-"}, {"max", "-"}}));
+    EXPECT_EQ(state.targetGm(), 0.35);
+    EXPECT_EQ(state.targetOm(), 0.10);
+    // Without data the axis runs from 0 to 1.
+    EXPECT_EQ(state.xStart(), 0);
+    EXPECT_EQ(state.xEnd(), 1);
+    EXPECT_EQ(state.gridStep(), 1);
+}
+
+TEST_F(Mvp07DashboardPageStateTest, StartsAtThirtyDaysWithSmoothingAndReloadsOnEveryChip) {
+    putLog(now - 45 * day, 0.2, 0.1);
+    auto state = std::make_unique<Mvp07DashboardPageState>();
+    EXPECT_EQ(state->days(), 30);
+    EXPECT_TRUE(state->smooth());
+    state->setClock([] { return now * 1000; });
+    int reloads = 0;
+    QObject::connect(state.get(), &Mvp07DashboardPageState::reloaded, [&] { ++reloads; });
+
+    state->selectRange(30);
+    EXPECT_FALSE(state->hasData());
+    state->selectRange(90);
+    EXPECT_TRUE(state->hasData());
+    putLog(now - 40 * day, 0.3, 0.1);
+    putLog(now - 35 * day, 0.1, 0.1);
+    state->selectRange(90);  // the selected chip again reads the box again
+    EXPECT_EQ(state->gmSummary().value("max").toString(), QStringLiteral("25.0%"));
+    state->setSmoothing(false);
+    EXPECT_FALSE(state->smooth());
+    EXPECT_EQ(state->gmSummary().value("max").toString(), QStringLiteral("30.0%"));
+    EXPECT_EQ(reloads, 4);
+    EXPECT_THROW(state->selectRange(14), std::invalid_argument);
+}
+
+TEST_F(Mvp07DashboardPageStateTest, SevenDaysDropTheLogAtTheStartAndKeepOneAMillisecondLater) {
+    putLog(now - 7 * day, 0.1, 0.01);
+    putLog(now - 7 * day + 1, 0.2, 0.02);
+    putLog(now, 0.3, 0.03);
+    reload(7, false);
+
+    EXPECT_EQ(times(), (std::vector<std::int64_t>{now - 7 * day + 1, now}));
+    EXPECT_EQ(values(gmPts()), (Doubles{0.2, 0.3}));
+    EXPECT_EQ(values(omPts()), (Doubles{0.02, 0.03}));
+}
+
+TEST_F(Mvp07DashboardPageStateTest, LogsAreOrderedByTheirTimeNotByTheirKeys) {
+    // Text keys in box order: "a…", "b…", "c…"; their times run the other way.
+    putLog(QStringLiteral("a"), now - 1 * day, 0.3, 0.03);
+    putLog(QStringLiteral("b"), now - 2 * day, 0.2, 0.02);
+    putLog(QStringLiteral("c"), now - 3 * day, 0.1, 0.01);
+    runTask(logs_->put(5, arvex::Map::make({{"ts", now - 4 * day}, {"gm", 0.05}, {"om", 0.0}})));
+    reload(30, false);
+
+    EXPECT_EQ(times(), (std::vector<std::int64_t>{now - 4 * day, now - 3 * day, now - 2 * day,
+                                                  now - 1 * day}));
+    EXPECT_EQ(values(gmPts()), (Doubles{0.05, 0.1, 0.2, 0.3}));
+}
+
+TEST_F(Mvp07DashboardPageStateTest, SmoothingAveragesTheLastThreeAndTheSummaryFollowsIt) {
+    putLog(now - 3 * day, 0.30, 0.05);
+    putLog(now - 2 * day, 0.36, -0.05);
+    putLog(now - 1 * day, 0.45, 0.0);
+
+    struct Case {
+        bool smooth;
+        Doubles gm;
+        Strings gmSummary;
+        Strings omSummary;
+    };
+    const Case cases[] = {
+        {false, {0.30, 0.36, 0.45}, {"30.0%", "37.0%", "45.0%"}, {"-5.0%", "0.0%", "5.0%"}},
+        {true, {0.30, 0.33, 0.37}, {"30.0%", "33.3%", "37.0%"}, {"0.0%", "1.7%", "5.0%"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.smooth ? "smoothing on" : "smoothing off");
+        reload(30, c.smooth);
+        expectValues(values(gmPts()), c.gm);
+        EXPECT_EQ(times(), (std::vector<std::int64_t>{now - 3 * day, now - 2 * day, now - day}));
+        EXPECT_EQ(summary(gmPts()), c.gmSummary);
+        EXPECT_EQ(summary(omPts()), c.omSummary);
+    }
+}
+
+TEST_F(Mvp07DashboardPageStateTest, MovingAverageKeepsShortListsAndTheTimes) {
+    const auto points = [](const Doubles& values) {
+        QList<Pt> list;
+        for (const double value : values) {
+            list.append(Pt{static_cast<std::int64_t>(list.size()) * 10, value});
+        }
+        return list;
+    };
+    for (const Doubles& few : {Doubles{}, Doubles{0.4}, Doubles{0.4, 0.1}}) {
+        const QList<Pt> list = points(few);
+        const QList<Pt> same = ma(list);
+        EXPECT_EQ(values(same), few);
+        EXPECT_TRUE(same.isSharedWith(list) || list.isEmpty());
+    }
+    const QList<Pt> averaged = ma(points({0.30, 0.36, 0.42, 0.24}));
+    expectValues(values(averaged), {0.30, 0.33, 0.36, 0.34});
+    EXPECT_EQ(averaged.back().t, 30);
+}
+
+TEST_F(Mvp07DashboardPageStateTest, MissingMarginsCountAsZeroAndNullLogsAsEmptyMaps) {
+    runTask(logs_->put("gm only", arvex::Map::make({{"ts", now - day}, {"gm", 0.4}})));
+    runTask(logs_->put("om only", arvex::Map::make({{"ts", now - 2 * day}, {"om", 1}})));
+    runTask(logs_->put("null", nullptr));
+    reload(30, false);
+
+    EXPECT_EQ(times(), (std::vector<std::int64_t>{now - 2 * day, now - day}));
+    EXPECT_EQ(values(gmPts()), (Doubles{0, 0.4}));
+    EXPECT_EQ(values(omPts()), (Doubles{1.0, 0}));
+}
+
+// A log without "ts" counts as made at the epoch; "All" starts at local midnight of 1 January
+// 1970, so it passes only east of UTC. Each zone runs in its own process.
+struct ZoneCase {
+    const char* name;
+    const char* zone;
+    bool passes;
+};
+
+void PrintTo(const ZoneCase& zone, std::ostream* out) {
+    *out << zone.zone;
+}
+
+class DashboardTimeZoneTest : public Mvp07DashboardPageStateTest,
+                              public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(DashboardTimeZoneTest, LogWithoutTimeUnderAllPassesOnlyEastOfUtc) {
+    setTimeZone(GetParam().zone);
+    putLog(QStringLiteral("untimed"), std::nullopt, 0.2, 0.02);
+    putLog(now - 400 * day, 0.3, 0.03);
+    reload(0, false);
+
+    if (GetParam().passes) {
+        EXPECT_EQ(times(), (std::vector<std::int64_t>{0, now - 400 * day}));
+        EXPECT_EQ(values(gmPts()), (Doubles{0.2, 0.3}));
+        EXPECT_EQ(state_->date(0), QStringLiteral("01/01"));
+    } else {
+        EXPECT_EQ(times(), (std::vector<std::int64_t>{now - 400 * day}));
+    }
+    for (const int days : {7, 30, 90}) {
+        reload(days, false);
+        EXPECT_TRUE(gmPts().isEmpty()) << days;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, DashboardTimeZoneTest,
+                         ::testing::Values(ZoneCase{"Tokyo", "Asia/Tokyo", true},
+                                           ZoneCase{"Utc", "UTC", false},
+                                           ZoneCase{"NewYork", "America/New_York", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Mvp07DashboardPageStateTest, DatesAreLocal) {
+    setTimeZone("Asia/Tokyo");
+    reload();
+    // 2025-03-06 20:00 UTC is already 7 March in Tokyo.
+    const QDateTime evening(QDate(2025, 3, 6), QTime(20, 0), Qt::UTC);
+    EXPECT_EQ(state_->date(static_cast<double>(evening.toMSecsSinceEpoch())),
+              QStringLiteral("03/07"));
+    EXPECT_EQ(state_->tooltipText(QPointF(static_cast<double>(evening.toMSecsSinceEpoch()), 0.35)),
+              QStringLiteral("03/07\n35.0%"));
+}
+
+// What box "prefs" holds, and the targets that come of it.
+struct TargetsCase {
+    const char* name;
+    arvex::Value settings;  // the entry "app"; null for none
+    arvex::Value topLevel;  // the top-level "scoreTargets"; null for none
+    double gm;
+    double om;
+};
+
+TEST_F(Mvp07DashboardPageStateTest, TargetsComeFromTheSettingsEntryElseTheTopLevelElseDefaults) {
+    const auto targets = [](std::initializer_list<arvex::Map::Entry> entries) {
+        return arvex::Value(arvex::Map::make(entries));
+    };
+    const auto settings = [](arvex::Value scoreTargets) {
+        return arvex::Value(arvex::Map::make(
+            {{"pin", nullptr}, {"isAdmin", false}, {"scoreTargets", scoreTargets}}));
+    };
+    const TargetsCase cases[] = {
+        {"nothing stored", nullptr, nullptr, 0.35, 0.10},
+        {"the home page's defaults", settings(targets({{"op", 0.1}, {"gm", 0.35}, {"fx", 0}})),
+         nullptr, 0.35, 0.10},
+        {"saved by the settings page", settings(targets({{"gm", 0.4}, {"op", 0.12}})), nullptr, 0.4,
+         0.12},
+        {"the settings entry before the top level", settings(targets({{"gm", 0.4}, {"op", 0.12}})),
+         targets({{"gm", 0.5}, {"op", 0.2}}), 0.4, 0.12},
+        {"a settings entry without targets", arvex::Value(arvex::Map::make({{"pin", nullptr}})),
+         targets({{"gm", 0.5}, {"op", 0.2}}), 0.5, 0.2},
+        {"null targets in the settings entry", settings(nullptr), targets({{"gm", 0.5}}), 0.5,
+         0.10},
+        {"top level", nullptr, targets({{"gm", 0.4}, {"op", 0.12}}), 0.4, 0.12},
+        {"top level without op", nullptr, targets({{"gm", 0.4}}), 0.4, 0.10},
+        {"an integer target", nullptr, targets({{"gm", 1}, {"op", nullptr}}), 1.0, 0.10},
+        {"om is no target", settings(targets({{"om", 0.3}})), nullptr, 0.35, 0.10},
+    };
+    for (const TargetsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        runTask(prefs_->put("app", c.settings));
+        runTask(prefs_->put("scoreTargets", c.topLevel));
+        Mvp07DashboardPageState& state = reload();
+        EXPECT_EQ(state.targetGm(), c.gm);
+        EXPECT_EQ(state.targetOm(), c.om);
+    }
+}
+
+TEST_F(Mvp07DashboardPageStateTest, StoredValuesOfAnotherShapeStopTheReloadWithATypeError) {
+    struct Case {
+        const char* name;
+        arvex::Value log;
+        arvex::Value topLevel;
+    };
+    const auto timed = [](arvex::Map::Entry entry) {
+        const arvex::MapRef log = arvex::Map::make({{"ts", now - day}});
+        log->set(entry.first, entry.second);
+        return arvex::Value(log);
+    };
+    const Case cases[] = {
+        {"a log that is text", "log", nullptr},
+        {"a key that is no text", timed({7, 0.1}), nullptr},
+        {"a time that is text", arvex::Map::make({{"ts", "yesterday"}}), nullptr},
+        {"a time that is a double", arvex::Map::make({{"ts", 1.5}}), nullptr},
+        {"a margin that is text", timed({"gm", "high"}), nullptr},
+        {"a margin that is a flag", timed({"om", true}), nullptr},
+        {"targets that are text", nullptr, "high"},
+        {"a target that is text", nullptr, arvex::Map::make({{"gm", "high"}})},
+        {"a target that is a flag", nullptr, arvex::Map::make({{"op", false}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runTask(logs_->put("log", c.log));
+        runTask(prefs_->put("scoreTargets", c.topLevel));
+        EXPECT_THROW(reload(), TypeError);
+    }
+}
+
+TEST_F(Mvp07DashboardPageStateTest, TargetsInTheSettingsEntryOfAnotherShapeAreATypeError) {
+    runTask(prefs_->put("app", arvex::Map::make({{"scoreTargets", 0.4}})));
+    EXPECT_THROW(reload(), TypeError);
+}
+
+TEST_F(Mvp07DashboardPageStateTest, WhatTheReloadAssignedBeforeATypeErrorStays) {
+    reload();
+    runTask(prefs_->put("scoreTargets", arvex::Map::make({{"gm", 0.5}, {"op", 0.2}})));
+    putLog(now - 2 * day, 0.3, 0.03);
+    runTask(logs_->put("z", arvex::Map::make({{"ts", now - day}, {"gm", "high"}})));
+
+    EXPECT_THROW(reload(30, false), TypeError);
+    EXPECT_EQ(state_->targetGm(), 0.5);
+    EXPECT_EQ(state_->targetOm(), 0.2);
+    EXPECT_EQ(values(gmPts()), (Doubles{0.3}));
+}
+
+TEST_F(Mvp07DashboardPageStateTest, OneLogWidensTheAxisByADayOnEitherSide) {
+    putLog(now - day, 0.3, 0.1);
+    Mvp07DashboardPageState& state = reload();
+
+    EXPECT_EQ(state.xStart(), static_cast<double>(now - 2 * day));
+    EXPECT_EQ(state.xEnd(), static_cast<double>(now));
+    EXPECT_EQ(state.gridStep(), 28800000);
+    EXPECT_EQ(state.xTickCount(), 7);
+}
+
+TEST(ChartRangeTest, WidensOnlyBelowOneMillisecondAndStepsBySixthsOfAtLeastOne) {
+    struct Case {
+        const char* name;
+        double first;
+        double last;
+        ChartRange expected;
+    };
+    const double t = static_cast<double>(now);
+    const Case cases[] = {
+        {"no data", 0, 1, {0, 1, 1, 1, 2}},
+        {"one log", t, t, {t - day, t + day, 2 * day, 28800000, 7}},
+        {"one millisecond", t, t + 1, {t, t + 1, 1, 1, 2}},
+        {"five milliseconds", t, t + 5, {t, t + 5, 5, 1, 6}},
+        {"six days", t, t + 6 * day, {t, t + 6 * day, 6 * day, 86400000, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChartRange range = chartRange(c.first, c.last);
+        EXPECT_EQ(range.xStart, c.expected.xStart);
+        EXPECT_EQ(range.xEnd, c.expected.xEnd);
+        EXPECT_EQ(range.span, c.expected.span);
+        EXPECT_EQ(range.gridStep, c.expected.gridStep);
+        EXPECT_EQ(range.tickCount, c.expected.tickCount);
+    }
+}
+
+TEST(PctFormatTest, FormatsFractionsAsPercentWithOneDecimal) {
+    const PctFormat format;
+    const std::pair<double, const char*> cases[] = {
+        {0.35, "35.0%"}, {0.1234, "12.3%"}, {-0.05, "-5.0%"}, {12.3456, "1234.6%"},
+        {0, "0.0%"},     {0.6, "60.0%"},    {0.75, "75.0%"},
+    };
+    for (const auto& [fraction, text] : cases) {
+        EXPECT_EQ(format.format(fraction), QString::fromUtf8(text)) << fraction;
+    }
+}
+
+TEST(DateFormatTest, FormatsTheLocalMonthAndDay) {
+    const DateFormat format;
+    const std::pair<QDate, const char*> cases[] = {
+        {QDate(2025, 3, 7), "03/07"},
+        {QDate(2024, 12, 31), "12/31"},
+        {QDate(1970, 1, 1), "01/01"},
+    };
+    for (const auto& [date, text] : cases) {
+        const QDateTime noon(date, QTime(12, 0));
+        EXPECT_EQ(format.format(noon.toMSecsSinceEpoch()), QString::fromUtf8(text));
+    }
+}
+
+TEST_F(Mvp07DashboardPageStateTest, FillsTheChartLinesFromTheSeriesAndTheTargets) {
+    putLog(now - 2 * day, 0.30, 0.10);
+    putLog(now - day, 0.36, 0.14);
+    runTask(prefs_->put("scoreTargets", arvex::Map::make({{"gm", 0.4}, {"op", 0.12}})));
+    Mvp07DashboardPageState& state = reload(30, false);
+    QLineSeries gm;
+    QLineSeries om;
+    QLineSeries targetGm;
+    QLineSeries targetOm;
+    om.append(1, 1);  // what an earlier reload left goes
+
+    state.fillChart(&gm, &om, &targetGm, &targetOm);
+    const double first = static_cast<double>(now - 2 * day);
+    const double last = static_cast<double>(now - day);
+    EXPECT_EQ(gm.points(), (QList<QPointF>{{first, 0.30}, {last, 0.36}}));
+    EXPECT_EQ(om.points(), (QList<QPointF>{{first, 0.10}, {last, 0.14}}));
+    EXPECT_EQ(targetGm.points(), (QList<QPointF>{{first, 0.4}, {last, 0.4}}));
+    EXPECT_EQ(targetOm.points(), (QList<QPointF>{{first, 0.12}, {last, 0.12}}));
+    EXPECT_THROW(state.fillChart(&gm, nullptr, &targetGm, &targetOm), std::invalid_argument);
+}
+
+TEST(TrendChartTest, NearestPointIsTheDataPointNearestInX) {
+    QLineSeries line;
+    line.append({QPointF(0, 0.1), QPointF(10, 0.2), QPointF(20, 0.3)});
+    const std::pair<double, QPointF> cases[] = {
+        {-5, {0, 0.1}},  {4, {0, 0.1}},   {5, {0, 0.1}},   {6, {10, 0.2}},
+        {10, {10, 0.2}}, {19, {20, 0.3}}, {99, {20, 0.3}},
+    };
+    for (const auto& [x, expected] : cases) {
+        EXPECT_EQ(TrendChart::nearestPoint(&line, QPointF(x, 0.5)), expected) << x;
+    }
+    QLineSeries empty;
+    EXPECT_EQ(TrendChart::nearestPoint(&empty, QPointF(3, 0.5)), QPointF(3, 0.5));
+}
+
+TEST(TrendChartTest, DashedPenKeepsItsColourAndCountsDashesInPixels) {
+    QLineSeries line;
+    QPen coloured(QColor(Qt::red));
+    line.setPen(coloured);
+    TrendChart::setLinePen(&line, 1.2, {6, 4});
+
+    EXPECT_EQ(line.pen().color(), QColor(Qt::red));
+    EXPECT_DOUBLE_EQ(line.pen().widthF(), 1.2);
+    ASSERT_EQ(line.pen().dashPattern().size(), 2);
+    EXPECT_DOUBLE_EQ(line.pen().dashPattern()[0] * 1.2, 6);
+    EXPECT_DOUBLE_EQ(line.pen().dashPattern()[1] * 1.2, 4);
+}
+
+}  // namespace
+}  // namespace tavrel

@@ -1,0 +1,158 @@
+// The dashboard page's chart in an offscreen window, over logs in boxes opened in a fresh
+// folder: what the page hands to the chart library, and the tooltip of a hovered line. Each
+// test runs in a process of its own (ctest).
+
+#include "arvex/arvex.h"
+#include "qstring_printer.h"
+#include "run_task.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace tavrel {
+namespace {
+
+using arvex::testing::runTask;
+
+constexpr std::int64_t day = 86400000;
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Lets the window lay out and draw.
+void settle() {
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+class Mvp07DashboardPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        arvex::Arvex().init(folder_.path());
+        const auto logs = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
+        runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
+        for (const auto& [daysAgo, gm] : {std::pair{3, 0.30}, {2, 0.36}, {1, 0.45}}) {
+            const std::int64_t ts = now_ - daysAgo * day;
+            runTask(logs->put(QString::number(ts),
+                              arvex::Map::make({{"ts", ts}, {"gm", gm}, {"om", 0.1}})));
+        }
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine_,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Tavrel/Mvp07DashboardPage.qml")));
+        page_.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_NE(page_, nullptr) << component.errorString().toStdString();
+        window_.resize(800, 600);
+        page_->setParentItem(window_.contentItem());
+        page_->setSize(QSizeF(800, 600));
+        window_.show();
+        settle();
+        chart_ = findItem(page_.get(), QStringLiteral("trendChart"));
+        ASSERT_NE(chart_, nullptr);
+    }
+
+    QXYSeries* line(int index) const {
+        QAbstractSeries* series = nullptr;
+        QMetaObject::invokeMethod(chart_, "series", Q_RETURN_ARG(QAbstractSeries*, series),
+                                  Q_ARG(int, index));
+        return qobject_cast<QXYSeries*>(series);
+    }
+
+    // Moves the mouse, with no button down, onto the chart's place of `value` on `series`.
+    void hover(QXYSeries* series, QPointF value) {
+        QPointF position;
+        QMetaObject::invokeMethod(chart_, "mapToPosition", Q_RETURN_ARG(QPointF, position),
+                                  Q_ARG(QPointF, value), Q_ARG(QAbstractSeries*, series));
+        // The mouse comes from above, so that the chart sees it enter first.
+        const QPointF scene = chart_->mapToScene(position);
+        for (const QPointF at : {scene - QPointF(0, 40), scene}) {
+            QMouseEvent move(QEvent::MouseMove, at, window_.mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window_, &move);
+            settle();
+        }
+    }
+
+    const std::int64_t now_ = QDateTime::currentMSecsSinceEpoch();
+    QTemporaryDir folder_;
+    QQmlEngine engine_;
+    QQuickWindow window_;
+    std::unique_ptr<QQuickItem> page_;
+    QQuickItem* chart_ = nullptr;
+};
+
+TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInThemeColours) {
+    const double first = static_cast<double>(now_ - 3 * day);
+    const double last = static_cast<double>(now_ - day);
+    ASSERT_NE(line(3), nullptr);
+
+    EXPECT_EQ(line(0)->count(), 3);
+    EXPECT_NEAR(line(0)->at(2).y(), 0.37, 1e-12);
+    EXPECT_EQ(line(0)->at(2).x(), last);
+    EXPECT_EQ(line(1)->count(), 3);
+    EXPECT_EQ(line(2)->points(), (QList<QPointF>{{first, 0.35}, {last, 0.35}}));
+    EXPECT_EQ(line(3)->points(), (QList<QPointF>{{first, 0.10}, {last, 0.10}}));
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        const QPen pen = line(index)->pen();
+        EXPECT_DOUBLE_EQ(pen.widthF(), index < 2 ? 2.5 : 1.2);
+        EXPECT_EQ(pen.style(), index < 2 ? Qt::SolidLine : Qt::CustomDashLine);
+        EXPECT_FALSE(line(index)->pointsVisible());
+    }
+    // The pens kept the colours the theme gave, which tell the lines apart.
+    EXPECT_NE(line(0)->pen().color(), line(1)->pen().color());
+    EXPECT_NE(line(2)->pen().color(), line(3)->pen().color());
+
+    const auto* x = qobject_cast<QValueAxis*>(line(0)->attachedAxes().value(0));
+    const auto* y = qobject_cast<QValueAxis*>(line(0)->attachedAxes().value(1));
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(x->min(), first);
+    EXPECT_EQ(x->max(), last);
+    EXPECT_EQ(x->tickCount(), 7);
+    EXPECT_EQ(y->min(), 0);
+    EXPECT_EQ(y->max(), 0.6);
+    EXPECT_EQ(y->tickCount(), 7);
+    EXPECT_DOUBLE_EQ(x->gridLinePen().widthF(), 0.5);
+}
+
+TEST_F(Mvp07DashboardPageTest, HoveringALineShowsTheDateAndValueOfItsNearestPoint) {
+    QQuickItem* tip = findItem(page_.get(), QStringLiteral("chartTooltip"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->isVisible());
+
+    // A little right of the middle log, on the gross-margin line.
+    const QPointF middle = line(0)->at(1);
+    hover(line(0), middle + QPointF(day / 20.0, 0));
+
+    ASSERT_TRUE(tip->isVisible());
+    const QString date = QDateTime::fromMSecsSinceEpoch(now_ - 2 * day).toString("MM/dd");
+    EXPECT_EQ(tip->childItems().value(0)->property("text").toString(), date + "\n33.0%");
+}
+
+}  // namespace
+}  // namespace tavrel
