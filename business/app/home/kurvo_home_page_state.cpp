@@ -1,18 +1,17 @@
 #include "app/home/kurvo_home_page_state.h"
 
 #include "app/home/settings_entry.h"
+#include "app/shell/unawaited.h"
 #include "rules/advice_engine.h"
 #include "rules/amount_text.h"
 #include "rules/fixed_point.h"
 #include "rules/kpi.h"
 
 #include "arvex/arvex.h"
-#include "desktop/uncaught_error.h"
 
 #include <QPointer>
 
 #include <chrono>
-#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -88,13 +87,7 @@ void KurvoHomePageState::_apply() {
 }
 
 void KurvoHomePageState::save() {
-    [](QCoro::Task<> saving) -> QCoro::Task<> {
-        try {
-            co_await std::move(saving);
-        } catch (...) {
-            desktop::reportUncaughtError(std::current_exception());
-        }
-    }(_saveToArvex());
+    runUnawaited(_saveToArvex());
 }
 
 QCoro::Task<> KurvoHomePageState::_saveToArvex() {

@@ -67,6 +67,8 @@ Page {
     header: AppBar {
         objectName: "homeAppBar"
         title: "Tavrel"
+
+        CloudSyncButton {}
     }
 
     background: Rectangle {
@@ -212,6 +214,13 @@ Page {
                     objectName: "reportButton"
                     text: "週報・月報 PDF"
                     iconName: "picture_as_pdf"
+                    onClicked: page.StackView.view.push(reportPage)
+
+                    Component {
+                        id: reportPage
+
+                        Mvp06ReportPage {}
+                    }
                 }
                 TonalButton {
                     objectName: "dashboardButton"
