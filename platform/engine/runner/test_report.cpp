@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -73,6 +74,7 @@ class TestReport : public QObject {
         if (verb == QLatin1String("text")) {
             write("text " + name.toUtf8() + ' ' + plainText(item).toUtf8());
         } else if (verb == QLatin1String("click")) {
+            scrollIntoView(item);
             const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 QMouseEvent event(type, centre, window_->mapToGlobal(centre), Qt::LeftButton,
@@ -101,6 +103,24 @@ class TestReport : public QObject {
                                       Q_ARG(int, item->property("length").toInt()));
         }
         return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    // A person brings an item into view before pressing it: each flickable around it scrolls,
+    // if need be, until the item's centre lies inside it.
+    static void scrollIntoView(const QQuickItem* item) {
+        for (QQuickItem* view = item->parentItem(); view != nullptr; view = view->parentItem()) {
+            if (!view->inherits("QQuickFlickable")) {
+                continue;
+            }
+            const auto* content = view->property("contentItem").value<QQuickItem*>();
+            const qreal centre = item->mapToItem(content, QPointF(0, item->height() / 2)).y();
+            const qreal top = view->property("contentY").toReal();
+            if (centre < top || centre > top + view->height()) {
+                const qreal bottom =
+                    std::max(0.0, view->property("contentHeight").toReal() - view->height());
+                view->setProperty("contentY", std::clamp(centre - view->height() / 2, 0.0, bottom));
+            }
+        }
     }
 
     void key(int code, const QString& text) {
