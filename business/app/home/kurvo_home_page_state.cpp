@@ -1,7 +1,7 @@
 #include "app/home/kurvo_home_page_state.h"
 
 #include "app/home/settings_entry.h"
-#include "app/home/unawaited_task.h"
+#include "app/shell/unawaited.h"
 #include "rules/advice_engine.h"
 #include "rules/amount_text.h"
 #include "rules/fixed_point.h"

@@ -1,6 +1,6 @@
 #include "app/settings/mvp04_settings_export_page_state.h"
 
-#include "app/home/unawaited_task.h"
+#include "app/shell/unawaited.h"
 #include "app/settings/pin_record.h"
 #include "rules/cell_text.h"
 #include "rules/list_to_csv.h"

@@ -67,6 +67,8 @@ Page {
     header: AppBar {
         objectName: "homeAppBar"
         title: "Tavrel"
+
+        CloudSyncButton {}
     }
 
     background: Rectangle {
@@ -219,6 +221,13 @@ Page {
                     objectName: "reportButton"
                     text: "週報・月報 PDF"
                     iconName: "picture_as_pdf"
+                    onClicked: page.StackView.view.push(reportPage)
+
+                    Component {
+                        id: reportPage
+
+                        Mvp06ReportPage {}
+                    }
                 }
                 TonalButton {
                     id: dashboardButton

@@ -33,11 +33,20 @@ Item {
         id: navigator
         objectName: "navigator"
 
-        // The named routes: page components by route name. The cloud-sync page adds its own,
-        // "/cloud-sync".
-        readonly property var routes: ({})
+        // The named routes: page components by route name.
+        readonly property var routes: ({
+            "/cloud-sync": cloudSyncPage
+        })
         // The app-wide snack-bar messenger that the pages send their messages to.
         readonly property SnackBarHost messenger: snackBarHost
+
+        // Pushes a fresh page of the route `name`; a name without a route is an error.
+        function pushNamed(name) {
+            if (!Object.prototype.hasOwnProperty.call(routes, name)) {
+                throw new Error("No route is named " + name);
+            }
+            return push(routes[name]);
+        }
 
         anchors.fill: parent
         initialItem: splashScreen
@@ -53,5 +62,11 @@ Item {
         id: splashScreen
 
         SplashScreen {}
+    }
+
+    Component {
+        id: cloudSyncPage
+
+        Mvp05CloudSyncPage {}
     }
 }

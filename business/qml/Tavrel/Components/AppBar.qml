@@ -28,7 +28,8 @@ ToolBar {
         spacing: 4
 
         ToolButton {
-            objectName: "backButton"
+            // Named only on a page that has it: the pages below the top one stay in the tree.
+            objectName: bar.page !== null ? "backButton" : ""
             visible: bar.page !== null
             contentItem: Icon {
                 name: "arrow_back"

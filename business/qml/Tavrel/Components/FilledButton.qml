@@ -10,6 +10,13 @@ Button {
     property string iconName: ""
     property color containerColor: ColorScheme.primary
     property color contentColor: ColorScheme.onPrimary
+    // Disabled, every kind of button fades to the on-surface colour: 12 % behind, 38 % in front.
+    property color disabledContainerColor: Qt.rgba(ColorScheme.onSurface.r,
+                                                   ColorScheme.onSurface.g,
+                                                   ColorScheme.onSurface.b, 0.12)
+    readonly property color shownContentColor: enabled
+        ? contentColor
+        : Qt.rgba(ColorScheme.onSurface.r, ColorScheme.onSurface.g, ColorScheme.onSurface.b, 0.38)
 
     implicitHeight: 40
     // The Material style leaves room around its own buttons; these fill their height.
@@ -24,13 +31,13 @@ Button {
         Icon {
             visible: button.iconName !== ""
             name: button.iconName
-            color: button.contentColor
+            color: button.shownContentColor
         }
 
         Label {
             Layout.fillWidth: true
             text: button.text
-            color: button.contentColor
+            color: button.shownContentColor
             font.pixelSize: 14
             font.weight: Font.Medium
         }
@@ -39,7 +46,7 @@ Button {
     background: Rectangle {
         implicitWidth: 64
         radius: height / 2
-        color: button.containerColor
+        color: button.enabled ? button.containerColor : button.disabledContainerColor
 
         // The state layer of pressing and hovering.
         Rectangle {

@@ -1,0 +1,80 @@
+// The cloud-sync page's state without a window: the count of advice logs that it reads when it
+// is made. Each test runs in a process of its own (ctest), with the boxes of the process's engine
+// entry object opened in a fresh folder.
+
+#include "app/cloud_sync/mvp05_cloud_sync_page_state.h"
+#include "app/home/kurvo_home_page_state.h"
+
+#include "arvex/arvex.h"
+#include "run_task.h"
+#include "run_until.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace tavrel {
+namespace {
+
+using arvex::testing::runTask;
+using testing::runUntil;
+
+class Mvp05CloudSyncPageStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        arvex::Arvex().init(folder_.path());
+        logs_ = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
+        runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
+    }
+
+    // Saves on the home page `times` times at one and the same moment, and waits for the saves.
+    static void saveOnHomePage(KurvoHomePageState& home, int times) {
+        int saved = 0;
+        const QObject counting;
+        QObject::connect(&home, &KurvoHomePageState::snackBarMessage, &counting, [&] { ++saved; });
+        for (int save = 0; save < times; ++save) {
+            home.save();
+        }
+        runUntil([&] { return saved == times; });
+        ASSERT_EQ(saved, times);
+    }
+
+    QTemporaryDir folder_;
+    std::shared_ptr<arvex::Box> logs_;
+};
+
+TEST_F(Mvp05CloudSyncPageStateTest, WithoutLogsTheCountIsZero) {
+    const Mvp05CloudSyncPageState state;
+
+    EXPECT_EQ(state.recordCount(), 0);
+}
+
+TEST_F(Mvp05CloudSyncPageStateTest, TwoSavesUnderOneKeyCountAsOne) {
+    KurvoHomePageState home;
+    home.setClock([] { return std::int64_t{1735689600000000}; });
+    saveOnHomePage(home, 2);
+    ASSERT_TRUE(logs_->get(QStringLiteral("1735689600000_gentle")).holds<arvex::MapRef>());
+
+    EXPECT_EQ(Mvp05CloudSyncPageState().recordCount(), 1);
+
+    // Another tone at the same moment is another key.
+    home.setToneIndex(2);
+    saveOnHomePage(home, 1);
+    EXPECT_EQ(Mvp05CloudSyncPageState().recordCount(), 2);
+}
+
+TEST_F(Mvp05CloudSyncPageStateTest, CountIsReadOnceWhenTheStateIsMade) {
+    runTask(logs_->put(QStringLiteral("1_dry"), arvex::Map::make({{"ts", 1}})));
+    const Mvp05CloudSyncPageState shown;
+    runTask(logs_->put(QStringLiteral("2_dry"), arvex::Map::make({{"ts", 2}})));
+
+    EXPECT_EQ(shown.recordCount(), 1);
+    EXPECT_EQ(Mvp05CloudSyncPageState().recordCount(), 2);
+}
+
+}  // namespace
+}  // namespace tavrel
