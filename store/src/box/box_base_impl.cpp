@@ -20,11 +20,16 @@ std::vector<FrameRef> makeFrames(std::vector<std::pair<Key, Value>> entries,
                                  const BoxValueType& valueType) {
     std::vector<FrameRef> frames;
     frames.reserve(entries.size());
+    // A single entry, as every put makes, has no key to meet again.
     std::unordered_map<Key, std::size_t, KeyHash> places;
     for (auto& [key, value] : entries) {
         if (!valueType.accepts(value)) {
             throw std::invalid_argument(std::string("The value is not of the box's type ") +
                                         valueType.name + ".");
+        }
+        if (entries.size() == 1) {
+            frames.push_back(std::make_shared<Frame>(std::move(key), std::move(value)));
+            continue;
         }
         const auto [place, isNew] = places.try_emplace(key, frames.size());
         auto frame = std::make_shared<Frame>(std::move(key), std::move(value));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace arvex {
 
@@ -39,6 +40,21 @@ QString typeNameOf(const Value& value) {
 
 BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry)
     : _registry(registry), _buffer(kInitialBufferSize) {}
+
+BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry, std::vector<std::uint8_t> spare)
+    : _registry(registry), _buffer(std::move(spare)) {
+    // Bytes past the write position are never read, so the old ones may stay.
+    _buffer.resize(kInitialBufferSize);
+}
+
+std::vector<std::uint8_t> BinaryWriterImpl::releaseBuffer() {
+    // A grown buffer is not kept: it would hold memory that later batches rarely need.
+    if (_buffer.capacity() != kInitialBufferSize) {
+        return {};
+    }
+    _offset = 0;
+    return std::move(_buffer);
+}
 
 std::int64_t BinaryWriterImpl::writeFrame(const Frame& frame) {
     const std::size_t start = _offset;

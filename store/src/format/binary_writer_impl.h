@@ -28,6 +28,9 @@ class BinaryWriterImpl final : public BinaryWriter {
     // `registry` finds the adapters of values without a built-in type id; it must outlive the
     // writer.
     explicit BinaryWriterImpl(const TypeRegistry& registry);
+    // The same, but the buffer's first 4096 bytes are `spare`'s memory, whatever it holds: a
+    // caller that encodes batch after batch hands each writer the buffer of the one before.
+    BinaryWriterImpl(const TypeRegistry& registry, std::vector<std::uint8_t> spare);
 
     // Appends length, key, value (none for a tombstone) and CRC-32. Returns the frame's total
     // length, which the caller stores as the frame's length.
@@ -60,6 +63,9 @@ class BinaryWriterImpl final : public BinaryWriter {
     std::span<const std::uint8_t> toBytes() const;
     // The buffer's current length.
     std::size_t capacity() const { return _buffer.size(); }
+    // Gives up the buffer for a later writer, when it never grew; else an empty one. The writer
+    // must not be used afterwards.
+    std::vector<std::uint8_t> releaseBuffer();
 
   private:
     // Grows the buffer unless `byteCount` more bytes fit.
