@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace arvex {
@@ -22,6 +23,32 @@ TEST(Crc32Check, MatchesTheCheckValueOfTheNineDigits) {
     const std::vector<std::uint8_t> digits{'x', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'y'};
     EXPECT_EQ(Crc32::compute(digits, 1, 9), 0xCBF43926u);
     EXPECT_EQ(Crc32::compute(digits, 0, 0), 0u);
+}
+
+// The CRC folds in many bytes per step; every length and offset must give what the definition
+// gives one bit at a time.
+TEST(Crc32Check, EveryLengthAndOffsetMatchesTheBitwiseDefinition) {
+    const auto bitwise = [](std::span<const std::uint8_t> bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const std::uint8_t byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+            }
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    std::vector<std::uint8_t> bytes(100);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 167 + 13);
+    }
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        for (std::size_t length = 0; offset + length <= bytes.size(); ++length) {
+            ASSERT_EQ(Crc32::compute(bytes, offset, length),
+                      bitwise(std::span(bytes).subspan(offset, length)))
+                << "offset " << offset << ", length " << length;
+        }
+    }
 }
 
 TEST(Utf8, RoundTripsEveryPlane) {

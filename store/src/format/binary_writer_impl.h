@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -40,8 +41,15 @@ class BinaryWriterImpl final : public BinaryWriter {
     void write(const Value& value) override;
 
     // Payloads only; `write` puts the type byte in front of them.
-    void writeByte(std::int64_t byte) override;
-    void writeUint32(std::int64_t number) override;
+    void writeByte(std::int64_t byte) override {
+        makeRoom(1);
+        _buffer[_offset++] = static_cast<std::uint8_t>(byte);
+    }
+    void writeUint32(std::int64_t number) override {
+        makeRoom(4);
+        putUint32At(_offset, static_cast<std::uint32_t>(number));
+        _offset += 4;
+    }
     void writeInt(std::int64_t number) override;
     void writeDouble(double number) override;
     void writeBool(bool flag) override;
@@ -69,7 +77,11 @@ class BinaryWriterImpl final : public BinaryWriter {
 
   private:
     // Grows the buffer unless `byteCount` more bytes fit.
-    void makeRoom(std::size_t byteCount);
+    void makeRoom(std::size_t byteCount) {
+        if (_buffer.size() - _offset < byteCount) {
+            _increaseBufferSize(byteCount);
+        }
+    }
     void _increaseBufferSize(std::size_t byteCount);
     // Picks the list's type id from its element type and writes it with the payload.
     void _writeList(const List& list);
@@ -79,8 +91,16 @@ class BinaryWriterImpl final : public BinaryWriter {
     // The UTF-8 form of `text`, `byteCount` bytes, with no count in front.
     void writeUtf8(QStringView text, std::size_t byteCount);
     // Stores at the write position and advances it; room must have been made.
-    void putDouble(double number);
-    void putUint32At(std::size_t position, std::uint32_t number);
+    void putDouble(double number) {
+        std::memcpy(_buffer.data() + _offset, &number, sizeof number);
+        _offset += sizeof number;
+    }
+    void putUint32At(std::size_t position, std::uint32_t number) {
+        for (int i = 0; i < 4; ++i) {
+            _buffer[position + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(number >> (8 * i));
+        }
+    }
 
     const TypeRegistry& _registry;
     std::vector<std::uint8_t> _buffer;

@@ -73,10 +73,18 @@ std::size_t decodedLength(std::span<const std::uint8_t> bytes) {
 std::size_t encodedLength(QStringView text) {
     const char16_t* const units = text.utf16();
     const auto size = static_cast<std::size_t>(text.size());
+    // Most texts, keys above all, are short and ASCII: one byte per unit.
+    std::size_t ascii = 0;
+    while (ascii < size && units[ascii] < 0x80) {
+        ++ascii;
+    }
+    if (ascii == size) {
+        return size;
+    }
     // Every unit as if it stood alone: 1, 2 or 3 bytes; a surrogate alone is U+FFFD, 3 bytes.
-    std::size_t length = 0;
+    std::size_t length = ascii;
     std::size_t surrogates = 0;
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = ascii; i < size; ++i) {
         const char16_t unit = units[i];
         length +=
             1 + static_cast<std::size_t>(unit >= 0x80) + static_cast<std::size_t>(unit >= 0x800);
@@ -86,7 +94,7 @@ std::size_t encodedLength(QStringView text) {
         return length;
     }
     // A high surrogate followed by a low one is one code point of 4 bytes, not 3 + 3.
-    for (std::size_t i = 0; i + 1 < size; ++i) {
+    for (std::size_t i = ascii; i + 1 < size; ++i) {
         if (isHighSurrogate(units[i]) && isLowSurrogate(units[i + 1])) {
             length -= 2;
             ++i;
