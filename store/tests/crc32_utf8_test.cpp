@@ -2,8 +2,14 @@
 #include "format/crc32.h"
 #include "format/utf8.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace arvex {
@@ -17,6 +23,32 @@ TEST(Crc32Check, MatchesTheCheckValueOfTheNineDigits) {
     const std::vector<std::uint8_t> digits{'x', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'y'};
     EXPECT_EQ(Crc32::compute(digits, 1, 9), 0xCBF43926u);
     EXPECT_EQ(Crc32::compute(digits, 0, 0), 0u);
+}
+
+// The CRC folds in many bytes per step; every length and offset must give what the definition
+// gives one bit at a time.
+TEST(Crc32Check, EveryLengthAndOffsetMatchesTheBitwiseDefinition) {
+    const auto bitwise = [](std::span<const std::uint8_t> bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const std::uint8_t byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+            }
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    std::vector<std::uint8_t> bytes(100);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 167 + 13);
+    }
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        for (std::size_t length = 0; offset + length <= bytes.size(); ++length) {
+            ASSERT_EQ(Crc32::compute(bytes, offset, length),
+                      bitwise(std::span(bytes).subspan(offset, length)))
+                << "offset " << offset << ", length " << length;
+        }
+    }
 }
 
 TEST(Utf8, RoundTripsEveryPlane) {
@@ -48,6 +80,95 @@ TEST(Utf8, DecodingRefusesMalformedBytes) {
     };
     for (const auto& bytes : malformed) {
         EXPECT_THROW(utf8::decodeStrict(bytes), FormatError) << "first byte " << int(bytes[0]);
+    }
+}
+
+// Runs of ASCII go four code units or eight bytes at a time. The cases put other text before,
+// inside and right after such blocks, and runs of every length around the block sizes.
+TEST(Utf8, TextAroundAsciiBlocksRoundTripsAndMatchesQt) {
+    const QString pieces[] = {
+        QStringLiteral("a"),
+        QStringLiteral("abc"),
+        QStringLiteral("abcd"),
+        QStringLiteral("abcde"),
+        QStringLiteral("abcdefg"),
+        QStringLiteral("abcdefgh"),
+        QStringLiteral("abcdefghi"),
+        QStringLiteral("0123456789abcdef_"),
+        QStringLiteral("\u00e9"),
+        QStringLiteral("\u65e5\u672c\u8a9e"),
+        QStringLiteral("\U0001F600"),
+        QStringLiteral("\u007f\u0080"),
+        QStringLiteral("\u07ff\u0800\uffff"),
+    };
+    for (const QString& first : pieces) {
+        for (const QString& second : pieces) {
+            const QString text = first + second + first;
+            SCOPED_TRACE(text.toStdString());
+            const QByteArray reference = text.toUtf8();
+            ASSERT_EQ(utf8::encodedLength(text), static_cast<std::size_t>(reference.size()));
+            std::vector<std::uint8_t> bytes(utf8::encodedLength(text));
+            utf8::encode(text, bytes.data());
+            EXPECT_EQ(bytes, std::vector<std::uint8_t>(reference.begin(), reference.end()));
+            const QString decoded = utf8::decodeStrict(bytes);
+            EXPECT_EQ(decoded, text);
+            EXPECT_EQ(decoded.size(), text.size());
+        }
+    }
+}
+
+TEST(Utf8, LoneSurrogatesAmongOtherUnitsBecomeReplacementCharacters) {
+    struct Case {
+        QString text;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<std::uint8_t> replacement{0xEF, 0xBF, 0xBD};
+    const auto join = [](std::initializer_list<std::vector<std::uint8_t>> parts) {
+        std::vector<std::uint8_t> all;
+        for (const auto& part : parts) {
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    };
+    const std::vector<std::uint8_t> ascii{'a', 'b', 'c', 'd', 'e'};
+    const std::vector<std::uint8_t> grin{0xF0, 0x9F, 0x98, 0x80};
+    const Case cases[] = {
+        {QStringLiteral("abcde") + QChar(0xDC00), join({ascii, replacement})},
+        {QString(QChar(0xDBFF)) + QStringLiteral("abcde"), join({replacement, ascii})},
+        // A high surrogate before a pair: the first stands alone, the next two make U+1F600.
+        {QString(QChar(0xD83D)) + QStringLiteral("\U0001F600"), join({replacement, grin})},
+        // A low surrogate first, then a high one at the end: both alone.
+        {QString(QChar(0xDE00)) + QStringLiteral("abcde") + QChar(0xD83D),
+         join({replacement, ascii, replacement})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        ASSERT_EQ(utf8::encodedLength(c.text), c.bytes.size());
+        std::vector<std::uint8_t> bytes(c.bytes.size());
+        utf8::encode(c.text, bytes.data());
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
+// Malformed bytes behind, inside or right after a block of eight ASCII bytes are refused too.
+TEST(Utf8, DecodingRefusesMalformedBytesAfterAsciiRuns) {
+    const std::vector<std::uint8_t> bad[] = {
+        bytesOf({0xFF}),
+        bytesOf({0x80}),
+        bytesOf({0xE6, 0x97}),
+        bytesOf({0xC0, 0xAF}),
+        bytesOf({0xED, 0xA0, 0x80}),
+        bytesOf({0xF0, 0x9F, 0x98}),
+    };
+    for (const std::size_t asciiBefore : {0u, 3u, 7u, 8u, 9u, 16u}) {
+        for (const auto& malformed : bad) {
+            std::vector<std::uint8_t> bytes(asciiBefore, 'x');
+            bytes.insert(bytes.end(), malformed.begin(), malformed.end());
+            // ASCII after the fault must not hide it.
+            bytes.insert(bytes.end(), 8, 'y');
+            EXPECT_THROW(utf8::decodeStrict(bytes), FormatError)
+                << asciiBefore << " ASCII bytes, then " << int(malformed[0]);
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -65,12 +67,21 @@ TEST_F(FrameIoTest, EmptyFileIsABoxWithoutEntries) {
     EXPECT_EQ(keystore.length(), 0u);
 }
 
+// Images from 2 MiB on lie in memory of their own; both kinds give the file back byte for byte.
 TEST_F(FrameIoTest, ReadsEveryByteOfALargeFile) {
-    QByteArray content(300'000, Qt::Uninitialized);
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        content[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    constexpr qsizetype kMiB = qsizetype{1} << 20;
+    for (const qsizetype size :
+         {qsizetype{1}, qsizetype{300'000}, 2 * kMiB - 1, 2 * kMiB, 5 * kMiB + 3}) {
+        SCOPED_TRACE(size);
+        QByteArray content(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < content.size(); ++i) {
+            content[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+        }
+        const FileImage image = runTask(helper.readFile(writeFile(content)));
+        ASSERT_EQ(image.size(), static_cast<std::size_t>(size));
+        const auto asByte = [](char c) { return static_cast<std::uint8_t>(c); };
+        EXPECT_TRUE(std::ranges::equal(image.bytes(), content, {}, {}, asByte));
     }
-    EXPECT_EQ(runTask(helper.readFile(writeFile(content))), content);
 }
 
 TEST_F(FrameIoTest, MissingFileFailsWithThePlatformsError) {

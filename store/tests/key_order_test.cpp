@@ -30,6 +30,16 @@ TEST(DefaultKeyComparator, OrdersIntegersBeforeStringsAndStringsByCodeUnits) {
         // Code units, not code points: U+FFFF sorts after the surrogates of U+10000.
         {QString(QChar(0xFFFF)), QStringLiteral("\U00010000"), 1},
         {QStringLiteral("\u00e9"), QStringLiteral("z"), 1},
+        // Longer keys, differing before, inside and after the first blocks of units.
+        {"1704067260000_dry", "1704067260000_hot", -1},
+        {"1704067260000_dry", "1704067260000_dry", 0},
+        {"1704067260000", "1704067260000_dry", -1},
+        {"abcd", "abcde", -1},
+        {"abcdefgh", "abcdefgg", 1},
+        {"abcdXfgh", "abcdYfgh", -1},
+        {QStringLiteral("abc\u0100"), QStringLiteral("abc\u00ff"), 1},
+        {QStringLiteral("abcdefg\uffff"), QStringLiteral("abcdefg\U00010000"), 1},
+        {QStringLiteral("\u0100bcd"), QStringLiteral("\u00ffbcd"), 1},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(describe(c.a) + " vs " + describe(c.b));

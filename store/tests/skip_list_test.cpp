@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <random>
 #include <ranges>
@@ -225,6 +227,56 @@ TEST(SkipList, ValuesReadTheListWhenIterated) {
     EXPECT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{10, 20}));
     list.remove(1);
     EXPECT_EQ(std::vector<int>(values.begin(), values.end()), std::vector<int>{20});
+}
+
+// Keys that come after every key in the list, as box keys made from timestamps do, are linked
+// in behind the last node of each level; removals of the last keys must leave that right.
+TEST(SkipList, AscendingInsertsMixedWithRemovalsOfTheLastKeysStayInOrderAndFindable) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> bit(0, 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    IntList list([&] { return bit(random); });
+    std::map<std::int64_t, int> model;
+    std::int64_t next = 0;
+    for (int step = 0; step < 5000; ++step) {
+        const int choice = percent(random);
+        if (choice < 60 || model.empty()) {
+            next += 1 + percent(random) % 3;
+            ASSERT_EQ(list.insert(next, step), std::nullopt);
+            model[next] = step;
+        } else if (choice < 80) {
+            // The last key, sometimes several in a row.
+            const auto last = std::prev(model.end());
+            ASSERT_EQ(list.remove(last->first), last->second);
+            model.erase(last);
+        } else if (choice < 90) {
+            // A key already present: replaced in place.
+            const auto last = std::prev(model.end());
+            ASSERT_EQ(list.insert(last->first, step), last->second);
+            last->second = step;
+        } else {
+            const std::int64_t key = std::uniform_int_distribution<std::int64_t>(0, next)(random);
+            const auto found = model.find(key);
+            const std::optional<int> expected =
+                found == model.end() ? std::nullopt : std::optional<int>(found->second);
+            ASSERT_EQ(list.remove(key), expected);
+            model.erase(key);
+        }
+        ASSERT_EQ(list.length(), model.size());
+    }
+    for (std::int64_t key = 0; key <= next + 1; ++key) {
+        const auto* node = list.getNode(key);
+        ASSERT_EQ(node != nullptr, model.contains(key)) << "key " << key;
+        if (node != nullptr) {
+            ASSERT_EQ(node->value(), model.at(key));
+        }
+    }
+    const auto modelValues = model | std::views::values;
+    EXPECT_TRUE(std::ranges::equal(list.values(), modelValues));
+    // Whatever the removals left of the levels, a new last key still goes in at the end.
+    list.insert(next + 10, -1);
+    EXPECT_EQ(valuesOf(list).back(), -1);
+    EXPECT_NE(list.getNode(next + 10), nullptr);
 }
 
 TEST(SkipList, MatchesAnOrderedMapUnderRandomInsertsAndRemovals) {

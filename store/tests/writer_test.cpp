@@ -314,5 +314,36 @@ TEST(WriterBuffer, FixedSizeElementsAndStringsMakeRoomOnce) {
     EXPECT_EQ(stringWriter.capacity(), 32768u);
 }
 
+// A writer that starts from the buffer of an earlier batch must give the bytes and the growth of
+// a new one, whatever that buffer still holds.
+TEST(WriterBuffer, RecycledBufferWritesLikeANewOne) {
+    const Frame frames[] = {
+        Frame("a", true),
+        Frame::tombstone(7),
+        Frame("k", Value()),
+        Frame(4294967295LL, Map::make({{1, "a"}, {"big", QStringLiteral("x").repeated(5000)}})),
+    };
+    std::vector<std::uint8_t> garbage(4096, 0xA5);
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.toString().left(60).toStdString());
+        BinaryWriterImpl fresh(defaultRegistry());
+        BinaryWriterImpl recycled(defaultRegistry(), garbage);
+        EXPECT_EQ(recycled.capacity(), 4096u);
+        EXPECT_EQ(recycled.writeFrame(frame), fresh.writeFrame(frame));
+        EXPECT_EQ(bytesOf(recycled), bytesOf(fresh));
+        EXPECT_EQ(recycled.capacity(), fresh.capacity());
+    }
+}
+
+TEST(WriterBuffer, OnlyABufferThatNeverGrewIsGivenUp) {
+    BinaryWriterImpl small(defaultRegistry(), {});
+    small.writeString(QStringLiteral("a").repeated(4096), false);
+    EXPECT_EQ(small.releaseBuffer().capacity(), 4096u);
+
+    BinaryWriterImpl grown(defaultRegistry(), {});
+    grown.writeString(QStringLiteral("a").repeated(4097), false);
+    EXPECT_TRUE(grown.releaseBuffer().empty());
+}
+
 }  // namespace
 }  // namespace arvex

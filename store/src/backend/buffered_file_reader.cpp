@@ -47,14 +47,29 @@ QCoro::Task<> BufferedFileReader::require(std::size_t n) {
 
 QCoro::Task<std::span<const std::uint8_t>> BufferedFileReader::viewBytes(std::size_t n) {
     co_await require(n);
+    co_return *viewBuffered(n);
+}
+
+std::optional<std::span<const std::uint8_t>> BufferedFileReader::viewBuffered(std::size_t n) {
+    if (remaining() < n) {
+        return std::nullopt;
+    }
     const std::span<const std::uint8_t> view = std::span(buffer_).subspan(bufferOffset_, n);
     bufferOffset_ += n;
-    co_return view;
+    return view;
+}
+
+bool BufferedFileReader::skipBuffered(std::size_t n) {
+    if (remaining() < n) {
+        return false;
+    }
+    bufferOffset_ += n;
+    return true;
 }
 
 QCoro::Task<> BufferedFileReader::skipBytes(std::size_t n) {
     co_await require(n);
-    bufferOffset_ += n;
+    skipBuffered(n);
 }
 
 }  // namespace arvex

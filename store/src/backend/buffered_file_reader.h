@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,10 @@ class BufferedFileReader {
     QCoro::Task<std::span<const std::uint8_t>> viewBytes(std::size_t n);
     // Consumes the next `n` bytes without looking at them; fails as viewBytes does.
     QCoro::Task<> skipBytes(std::size_t n);
+    // The same two, at once, when the buffer holds the `n` bytes already: the view, or true, and
+    // the bytes are consumed. Otherwise nothing, false, and nothing is consumed.
+    std::optional<std::span<const std::uint8_t>> viewBuffered(std::size_t n);
+    bool skipBuffered(std::size_t n);
 
     // The file position of the next byte to consume.
     std::int64_t position() const;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace arvex {
@@ -41,26 +43,45 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
     BufferedFileWriter writer(*outputRaf);
 
     // Frames not yet written (offset -1) sort first and are skipped: their own write tasks,
-    // queued behind this job, append them to the rewritten file.
-    std::vector<FrameRef> frames = source();
-    std::sort(frames.begin(), frames.end(),
-              [](const FrameRef& a, const FrameRef& b) { return a->offset() < b->offset(); });
+    // queued behind this job, append them to the rewritten file. Offsets and lengths are taken
+    // out once, so that sorting and copying do not go back to every frame; the list is often in
+    // file order already.
+    const std::vector<FrameRef> frames = source();
+    struct Placed {
+        std::int64_t offset;
+        std::int64_t length;
+        Frame* frame;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(frames.size());
+    for (const FrameRef& frame : frames) {
+        placed.push_back({frame->offset(), frame->length().value_or(0), frame.get()});
+    }
+    const auto byOffset = [](const Placed& a, const Placed& b) { return a.offset < b.offset; };
+    if (!std::ranges::is_sorted(placed, byOffset)) {
+        std::ranges::sort(placed, byOffset);
+    }
 
     std::exception_ptr error;
     try {
-        for (const FrameRef& frame : frames) {
-            if (frame->offset() == -1) {
+        for (const Placed& frame : placed) {
+            if (frame.offset == -1) {
                 continue;
             }
-            const std::int64_t gap = frame->offset() - reader.position();
+            const std::int64_t gap = frame.offset - reader.position();
             if (gap < 0) {
                 throw std::logic_error("Frames of the box file overlap.");
             }
-            if (gap > 0) {
+            // Most frames lie in the buffer already: no awaited step for them.
+            if (gap > 0 && !reader.skipBuffered(static_cast<std::size_t>(gap))) {
                 co_await reader.skipBytes(static_cast<std::size_t>(gap));
             }
-            writer.add(
-                co_await reader.viewBytes(static_cast<std::size_t>(frame->length().value())));
+            const auto length = static_cast<std::size_t>(frame.length);
+            std::optional<std::span<const std::uint8_t>> bytes = reader.viewBuffered(length);
+            if (!bytes) {
+                bytes = co_await reader.viewBytes(length);
+            }
+            writer.add(*bytes);
             if (writer.full()) {
                 co_await writer.flush();
             }
@@ -85,10 +106,10 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
     co_await open();
 
     std::int64_t total = 0;
-    for (const FrameRef& frame : frames) {
-        if (frame->offset() != -1) {
-            frame->setOffset(total);
-            total += frame->length().value();
+    for (const Placed& frame : placed) {
+        if (frame.offset != -1) {
+            frame.frame->setOffset(total);
+            total += frame.length;
         }
     }
     compactionPending_ = false;

@@ -42,7 +42,7 @@ QCoro::Task<> StorageBackendVm::writeFrames(std::vector<FrameRef> frames) {
 
 QCoro::Task<> StorageBackendVm::writeBatch(std::vector<FrameRef> frames) {
     // The whole batch is encoded before any byte reaches the file.
-    BinaryWriterImpl writer(registry());
+    BinaryWriterImpl writer(registry(), std::move(spareBatchBuffer_));
     for (const FrameRef& frame : frames) {
         frame->setLength(writer.writeFrame(*frame));
     }
@@ -51,8 +51,10 @@ QCoro::Task<> StorageBackendVm::writeBatch(std::vector<FrameRef> frames) {
     } catch (...) {
         // The next batch overwrites whatever part of this one reached the file.
         writeRaf_->setPosition(appendPosition_);
+        spareBatchBuffer_ = writer.releaseBuffer();
         throw;
     }
+    spareBatchBuffer_ = writer.releaseBuffer();
     for (const FrameRef& frame : frames) {
         frame->setOffset(appendPosition_);
         appendPosition_ += *frame->length();

@@ -66,6 +66,8 @@ class StorageBackendVm {
     std::int64_t appendPosition_ = 0;
     const TypeRegistry* registry_ = nullptr;
     bool compactionPending_ = false;
+    // The encoding buffer of the last batch, for the next one: batches run one at a time.
+    std::vector<std::uint8_t> spareBatchBuffer_;
 };
 
 }  // namespace arvex

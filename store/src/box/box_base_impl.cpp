@@ -15,6 +15,15 @@ namespace arvex {
 
 namespace {
 
+// A new frame for an entry of a put; refuses a value outside the box's value type.
+FrameRef frameOf(Key key, Value value, const BoxValueType& valueType) {
+    if (!valueType.accepts(value)) {
+        throw std::invalid_argument(std::string("The value is not of the box's type ") +
+                                    valueType.name + ".");
+    }
+    return std::make_shared<Frame>(std::move(key), std::move(value));
+}
+
 // One frame per key, in the order of the keys' first appearance, with each key's last value.
 std::vector<FrameRef> makeFrames(std::vector<std::pair<Key, Value>> entries,
                                  const BoxValueType& valueType) {
@@ -22,12 +31,8 @@ std::vector<FrameRef> makeFrames(std::vector<std::pair<Key, Value>> entries,
     frames.reserve(entries.size());
     std::unordered_map<Key, std::size_t, KeyHash> places;
     for (auto& [key, value] : entries) {
-        if (!valueType.accepts(value)) {
-            throw std::invalid_argument(std::string("The value is not of the box's type ") +
-                                        valueType.name + ".");
-        }
         const auto [place, isNew] = places.try_emplace(key, frames.size());
-        auto frame = std::make_shared<Frame>(std::move(key), std::move(value));
+        FrameRef frame = frameOf(std::move(key), std::move(value), valueType);
         if (isNew) {
             frames.push_back(std::move(frame));
         } else {
@@ -35,6 +40,13 @@ std::vector<FrameRef> makeFrames(std::vector<std::pair<Key, Value>> entries,
         }
     }
     return frames;
+}
+
+// The failure of a put whose entries were refused before anything was queued: put and putAll
+// report every failure through their task.
+QCoro::Task<> failed(std::exception_ptr error) {
+    std::rethrow_exception(error);
+    co_return;
 }
 
 }  // namespace
@@ -57,15 +69,26 @@ void BoxBaseImpl::checkOpen() const {
     }
 }
 
+// A put is a putAll of one entry; with a single key there is nothing to merge, so the frame is
+// made directly. Neither has a coroutine frame of its own: they hand back _writeFrames's task.
 QCoro::Task<> BoxBaseImpl::put(Key key, Value value) {
-    std::vector<std::pair<Key, Value>> entries;
-    entries.emplace_back(std::move(key), std::move(value));
-    return putAll(std::move(entries));
+    std::vector<FrameRef> frames;
+    try {
+        frames.push_back(frameOf(std::move(key), std::move(value), valueType_));
+    } catch (...) {
+        return failed(std::current_exception());
+    }
+    return _writeFrames(std::move(frames));
 }
 
 QCoro::Task<> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries) {
-    std::vector<FrameRef> frames = makeFrames(std::move(entries), valueType_);
-    co_await _writeFrames(std::move(frames));
+    std::vector<FrameRef> frames;
+    try {
+        frames = makeFrames(std::move(entries), valueType_);
+    } catch (...) {
+        return failed(std::current_exception());
+    }
+    return _writeFrames(std::move(frames));
 }
 
 QCoro::Task<> BoxBaseImpl::_writeFrames(std::vector<FrameRef> frames) {
@@ -86,7 +109,10 @@ QCoro::Task<> BoxBaseImpl::_writeFrames(std::vector<FrameRef> frames) {
         std::rethrow_exception(failure);
     }
     keystore_.commitTransaction();
-    co_await performCompactionIfNeeded();
+    // The check of performCompactionIfNeeded, without a coroutine of its own per batch.
+    if (needsCompaction()) {
+        co_await compact();
+    }
 }
 
 Value BoxBaseImpl::get(const Key& key) const {
@@ -120,8 +146,12 @@ QCoro::Task<> BoxBaseImpl::compact() {
     keystore_.resetDeletedEntries();
 }
 
+bool BoxBaseImpl::needsCompaction() const {
+    return defaultCompactionStrategy(keystore_.length(), keystore_.deletedEntries());
+}
+
 QCoro::Task<> BoxBaseImpl::performCompactionIfNeeded() {
-    if (defaultCompactionStrategy(keystore_.length(), keystore_.deletedEntries())) {
+    if (needsCompaction()) {
         co_await compact();
     }
 }

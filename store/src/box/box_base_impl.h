@@ -54,6 +54,8 @@ class BoxBaseImpl : public Box, public std::enable_shared_from_this<BoxBaseImpl>
     QCoro::Task<> close() override;
 
   private:
+    // The compaction rule, applied to the index as it is now.
+    bool needsCompaction() const;
     // Puts the batch into the index before the first suspension, then waits for the back end:
     // commits and applies the compaction rule on success, rolls back and rethrows the back
     // end's error unchanged on failure.

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <utility>
 
 namespace arvex {
 
@@ -39,6 +39,21 @@ QString typeNameOf(const Value& value) {
 
 BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry)
     : _registry(registry), _buffer(kInitialBufferSize) {}
+
+BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry, std::vector<std::uint8_t> spare)
+    : _registry(registry), _buffer(std::move(spare)) {
+    // Bytes past the write position are never read, so the old ones may stay.
+    _buffer.resize(kInitialBufferSize);
+}
+
+std::vector<std::uint8_t> BinaryWriterImpl::releaseBuffer() {
+    // A grown buffer is not kept: it would hold memory that later batches rarely need.
+    if (_buffer.capacity() != kInitialBufferSize) {
+        return {};
+    }
+    _offset = 0;
+    return std::move(_buffer);
+}
 
 std::int64_t BinaryWriterImpl::writeFrame(const Frame& frame) {
     const std::size_t start = _offset;
@@ -168,17 +183,6 @@ void BinaryWriterImpl::writeWithAdapter(const Value& value) {
     }
 }
 
-void BinaryWriterImpl::writeByte(std::int64_t byte) {
-    makeRoom(1);
-    _buffer[_offset++] = static_cast<std::uint8_t>(byte);
-}
-
-void BinaryWriterImpl::writeUint32(std::int64_t number) {
-    makeRoom(4);
-    putUint32At(_offset, static_cast<std::uint32_t>(number));
-    _offset += 4;
-}
-
 void BinaryWriterImpl::writeInt(std::int64_t number) {
     writeDouble(static_cast<double>(number));
 }
@@ -258,12 +262,6 @@ std::span<const std::uint8_t> BinaryWriterImpl::toBytes() const {
     return std::span<const std::uint8_t>(_buffer.data(), _offset);
 }
 
-void BinaryWriterImpl::makeRoom(std::size_t byteCount) {
-    if (_buffer.size() - _offset < byteCount) {
-        _increaseBufferSize(byteCount);
-    }
-}
-
 void BinaryWriterImpl::_increaseBufferSize(std::size_t byteCount) {
     // At least doubling keeps the cost of growth constant per byte.
     std::vector<std::uint8_t> larger(std::bit_ceil(2 * (_offset + byteCount)));
@@ -285,18 +283,6 @@ void BinaryWriterImpl::writeUtf8(QStringView text, std::size_t byteCount) {
     makeRoom(byteCount);
     utf8::encode(text, _buffer.data() + _offset);
     _offset += byteCount;
-}
-
-void BinaryWriterImpl::putDouble(double number) {
-    std::memcpy(_buffer.data() + _offset, &number, sizeof number);
-    _offset += sizeof number;
-}
-
-void BinaryWriterImpl::putUint32At(std::size_t position, std::uint32_t number) {
-    for (int i = 0; i < 4; ++i) {
-        _buffer[position + static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>(number >> (8 * i));
-    }
 }
 
 void BinaryWriterImpl::writeArvexList(const ArvexListImpl& list) {

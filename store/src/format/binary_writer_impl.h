@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -28,6 +29,9 @@ class BinaryWriterImpl final : public BinaryWriter {
     // `registry` finds the adapters of values without a built-in type id; it must outlive the
     // writer.
     explicit BinaryWriterImpl(const TypeRegistry& registry);
+    // The same, but the buffer's first 4096 bytes are `spare`'s memory, whatever it holds: a
+    // caller that encodes batch after batch hands each writer the buffer of the one before.
+    BinaryWriterImpl(const TypeRegistry& registry, std::vector<std::uint8_t> spare);
 
     // Appends length, key, value (none for a tombstone) and CRC-32. Returns the frame's total
     // length, which the caller stores as the frame's length.
@@ -37,8 +41,15 @@ class BinaryWriterImpl final : public BinaryWriter {
     void write(const Value& value) override;
 
     // Payloads only; `write` puts the type byte in front of them.
-    void writeByte(std::int64_t byte) override;
-    void writeUint32(std::int64_t number) override;
+    void writeByte(std::int64_t byte) override {
+        makeRoom(1);
+        _buffer[_offset++] = static_cast<std::uint8_t>(byte);
+    }
+    void writeUint32(std::int64_t number) override {
+        makeRoom(4);
+        putUint32At(_offset, static_cast<std::uint32_t>(number));
+        _offset += 4;
+    }
     void writeInt(std::int64_t number) override;
     void writeDouble(double number) override;
     void writeBool(bool flag) override;
@@ -60,10 +71,17 @@ class BinaryWriterImpl final : public BinaryWriter {
     std::span<const std::uint8_t> toBytes() const;
     // The buffer's current length.
     std::size_t capacity() const { return _buffer.size(); }
+    // Gives up the buffer for a later writer, when it never grew; else an empty one. The writer
+    // must not be used afterwards.
+    std::vector<std::uint8_t> releaseBuffer();
 
   private:
     // Grows the buffer unless `byteCount` more bytes fit.
-    void makeRoom(std::size_t byteCount);
+    void makeRoom(std::size_t byteCount) {
+        if (_buffer.size() - _offset < byteCount) {
+            _increaseBufferSize(byteCount);
+        }
+    }
     void _increaseBufferSize(std::size_t byteCount);
     // Picks the list's type id from its element type and writes it with the payload.
     void _writeList(const List& list);
@@ -73,8 +91,16 @@ class BinaryWriterImpl final : public BinaryWriter {
     // The UTF-8 form of `text`, `byteCount` bytes, with no count in front.
     void writeUtf8(QStringView text, std::size_t byteCount);
     // Stores at the write position and advances it; room must have been made.
-    void putDouble(double number);
-    void putUint32At(std::size_t position, std::uint32_t number);
+    void putDouble(double number) {
+        std::memcpy(_buffer.data() + _offset, &number, sizeof number);
+        _offset += sizeof number;
+    }
+    void putUint32At(std::size_t position, std::uint32_t number) {
+        for (int i = 0; i < 4; ++i) {
+            _buffer[position + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(number >> (8 * i));
+        }
+    }
 
     const TypeRegistry& _registry;
     std::vector<std::uint8_t> _buffer;

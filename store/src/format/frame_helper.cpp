@@ -20,17 +20,14 @@ std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, K
     return -1;
 }
 
-QCoro::Task<QByteArray> FrameIoHelper::readFile(QString path) const {
+QCoro::Task<FileImage> FrameIoHelper::readFile(QString path) const {
     return fs::readFile(std::move(path));
 }
 
 QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& keystore,
                                                         const TypeRegistry& registry) const {
-    const QByteArray content = co_await readFile(std::move(path));
-    const std::span<const std::uint8_t> bytes(
-        reinterpret_cast<const std::uint8_t*>(content.constData()),
-        static_cast<std::size_t>(content.size()));
-    co_return framesFromBytes(bytes, keystore, registry);
+    const FileImage content = co_await readFile(std::move(path));
+    co_return framesFromBytes(content.bytes(), keystore, registry);
 }
 
 }  // namespace arvex

@@ -4,8 +4,8 @@
 // frame (short, impossible length, bad checksum); the caller cuts the file there.
 
 #include "arvex/type_registry.h"
+#include "io/file_image.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -30,7 +30,7 @@ class FrameHelper {
 class FrameIoHelper : public FrameHelper {
   public:
     // The whole file, read off the event loop. Failures are the platform's own errors.
-    QCoro::Task<QByteArray> readFile(QString path) const;
+    QCoro::Task<FileImage> readFile(QString path) const;
     // framesFromBytes over the file's content. The helper, `keystore` and `registry` must
     // outlive the task.
     QCoro::Task<std::int64_t> framesFromFile(QString path, Keystore& keystore,

@@ -2,14 +2,42 @@
 
 #include "arvex/format_error.h"
 
+#include <bit>
+#include <cstring>
+#include <string>
+
 namespace arvex::utf8 {
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little,
+              "blocks of code units and bytes are read in memory order");
+
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+bool isSurrogate(char16_t unit) {
+    return (unit & 0xF800) == 0xD800;
+}
+
+// Whether the four code units from `units` are all ASCII.
+bool asciiUnits(const char16_t* units) {
+    std::uint64_t block;
+    std::memcpy(&block, units, sizeof block);
+    return (block & 0xFF80'FF80'FF80'FF80u) == 0;
+}
+
+// Whether the eight bytes from `bytes` are all ASCII.
+bool asciiBytes(const std::uint8_t* bytes) {
+    std::uint64_t block;
+    std::memcpy(&block, bytes, sizeof block);
+    return (block & 0x8080'8080'8080'8080u) == 0;
+}
 
 // The code point at `i`, advancing `i` past it; lone surrogates become U+FFFD.
 char32_t nextCodePoint(QStringView text, qsizetype& i) {
@@ -24,30 +52,75 @@ char32_t nextCodePoint(QStringView text, qsizetype& i) {
     return unit;
 }
 
-std::size_t lengthOf(char32_t codePoint) {
-    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
-}
-
 [[noreturn]] void malformed(std::size_t position) {
     throw FormatError("Invalid UTF-8 byte at position " + std::to_string(position));
+}
+
+// The number of UTF-16 code units that well-formed `bytes` decode to: one per byte that is not
+// a continuation byte, and a second one for each four-byte sequence. Malformed bytes decode to
+// no more units than this before the decoder refuses them.
+std::size_t decodedLength(std::span<const std::uint8_t> bytes) {
+    std::size_t units = 0;
+    for (const std::uint8_t byte : bytes) {
+        units += static_cast<std::size_t>((byte & 0xC0) != 0x80) +
+                 static_cast<std::size_t>(byte >= 0xF0);
+    }
+    return units;
 }
 
 }  // namespace
 
 std::size_t encodedLength(QStringView text) {
-    std::size_t length = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        length += lengthOf(nextCodePoint(text, i));
+    const char16_t* const units = text.utf16();
+    const auto size = static_cast<std::size_t>(text.size());
+    // Most texts, keys above all, are short and ASCII: one byte per unit.
+    std::size_t ascii = 0;
+    while (ascii < size && units[ascii] < 0x80) {
+        ++ascii;
+    }
+    if (ascii == size) {
+        return size;
+    }
+    // Every unit as if it stood alone: 1, 2 or 3 bytes; a surrogate alone is U+FFFD, 3 bytes.
+    std::size_t length = ascii;
+    std::size_t surrogates = 0;
+    for (std::size_t i = ascii; i < size; ++i) {
+        const char16_t unit = units[i];
+        length +=
+            1 + static_cast<std::size_t>(unit >= 0x80) + static_cast<std::size_t>(unit >= 0x800);
+        surrogates += static_cast<std::size_t>(isSurrogate(unit));
+    }
+    if (surrogates == 0) {
+        return length;
+    }
+    // A high surrogate followed by a low one is one code point of 4 bytes, not 3 + 3.
+    for (std::size_t i = ascii; i + 1 < size; ++i) {
+        if (isHighSurrogate(units[i]) && isLowSurrogate(units[i + 1])) {
+            length -= 2;
+            ++i;
+        }
     }
     return length;
 }
 
 void encode(QStringView text, std::uint8_t* out) {
-    for (qsizetype i = 0; i < text.size();) {
+    const char16_t* const units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            for (; size - i >= 4 && asciiUnits(units + i); i += 4, out += 4) {
+                for (int k = 0; k < 4; ++k) {
+                    out[k] = static_cast<std::uint8_t>(units[i + k]);
+                }
+            }
+            for (; i < size && units[i] < 0x80; ++i) {
+                *out++ = static_cast<std::uint8_t>(units[i]);
+            }
+            continue;
+        }
         const char32_t c = nextCodePoint(text, i);
-        if (c < 0x80) {
-            *out++ = static_cast<std::uint8_t>(c);
-        } else if (c < 0x800) {
+        if (c < 0x800) {
             *out++ = static_cast<std::uint8_t>(0xC0 | (c >> 6));
             *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
@@ -64,15 +137,24 @@ void encode(QStringView text, std::uint8_t* out) {
 }
 
 QString decodeStrict(std::span<const std::uint8_t> bytes) {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    // Sized exactly: a text of the index lives as long as its box, and three bytes of Japanese
+    // are one code unit.
+    QString text(static_cast<qsizetype>(decodedLength(bytes)), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const std::uint8_t* const in = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
-        const std::uint8_t lead = bytes[i];
+        const std::uint8_t lead = in[i];
         if (lead < 0x80) {
-            *out++ = lead;
-            ++i;
+            for (; size - i >= 8 && asciiBytes(in + i); i += 8, out += 8) {
+                for (int k = 0; k < 8; ++k) {
+                    out[k] = in[i + k];
+                }
+            }
+            for (; i < size && in[i] < 0x80; ++i) {
+                *out++ = in[i];
+            }
             continue;
         }
         // Lead byte: sequence length and the smallest code point it may encode (no overlongs).
@@ -91,7 +173,7 @@ QString decodeStrict(std::span<const std::uint8_t> bytes) {
             malformed(i);
         }
         for (std::size_t k = 1; k < count; ++k) {
-            const std::uint8_t continuation = bytes[i + k];
+            const std::uint8_t continuation = in[i + k];
             if ((continuation & 0xC0) != 0x80) {
                 malformed(i + k);
             }
@@ -108,7 +190,6 @@ QString decodeStrict(std::span<const std::uint8_t> bytes) {
         }
         i += count;
     }
-    text.truncate(out - reinterpret_cast<const char16_t*>(text.constData()));
     return text;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <ranges>
@@ -23,7 +24,8 @@ class IndexableSkipList {
   public:
     static constexpr int maxLevels = 12;
 
-    // One entry. Its level (number of links minus one) is fixed when the node is made.
+    // One entry. Its level (number of links minus one) is fixed when the node is made. The links
+    // lie right behind the node, in the same allocation.
     class Node {
       public:
         const K& key() const { return key_; }
@@ -34,16 +36,37 @@ class IndexableSkipList {
       private:
         friend class IndexableSkipList;
 
-        Node(K key, V value, int level)
-            : key_(std::move(key)),
-              value_(std::move(value)),
-              level_(level),
-              links_(std::make_unique<Node*[]>(static_cast<std::size_t>(level) + 1)) {}
+        Node(K key, V value, int level, Node** links)
+            : key_(std::move(key)), value_(std::move(value)), level_(level), links_(links) {}
+
+        // One allocation for the node and its level + 1 empty links.
+        static Node* create(K key, V value, int level) {
+            const auto linkCount = static_cast<std::size_t>(level) + 1;
+            void* memory = ::operator new(sizeof(Node) + linkCount * sizeof(Node*));
+            auto* const links =
+                reinterpret_cast<Node**>(static_cast<std::byte*>(memory) + sizeof(Node));
+            std::uninitialized_fill_n(links, linkCount, nullptr);
+            try {
+                return new (memory) Node(std::move(key), std::move(value), level, links);
+            } catch (...) {
+                ::operator delete(memory);
+                throw;
+            }
+        }
+
+        static void destroy(Node* node) {
+            node->~Node();
+            ::operator delete(node);
+        }
+
+        struct Deleter {
+            void operator()(Node* node) const { destroy(node); }
+        };
 
         K key_;
         V value_;
         int level_;
-        std::unique_ptr<Node*[]> links_;
+        Node** links_;
     };
 
   private:
@@ -107,7 +130,7 @@ class IndexableSkipList {
     ~IndexableSkipList() {
         for (Node* node = head_[0]; node != nullptr;) {
             Node* next = node->links_[0];
-            delete node;
+            Node::destroy(node);
             node = next;
         }
     }
@@ -120,9 +143,14 @@ class IndexableSkipList {
     // Returns the key's previous value, or nullopt when the key is new. A replacement keeps the
     // node, its place and its level.
     std::optional<V> insert(K key, V value) {
-        const std::array<Node*, maxLevels> preceding = precedingNodes(key);
-        if (Node* existing = matching(successor(preceding[0], 0), key)) {
-            return std::exchange(existing->value_, std::move(value));
+        // A key after the last one, as when keys come in ascending order, is new, and the last
+        // node of each level precedes it: no search.
+        const bool appends = tail_[0] == nullptr || compare_(key, tail_[0]->key_) > 0;
+        const std::array<Node*, maxLevels> preceding = appends ? tail_ : precedingNodes(key);
+        if (!appends) {
+            if (Node* existing = matching(successor(preceding[0], 0), key)) {
+                return std::exchange(existing->value_, std::move(value));
+            }
         }
         int level = drawLevel();
         if (level >= levelCount_) {
@@ -130,11 +158,14 @@ class IndexableSkipList {
             ++levelCount_;
         }
         // Owned by the list from here on; freed by remove or the destructor.
-        Node* node = new Node(std::move(key), std::move(value), level);
+        Node* node = Node::create(std::move(key), std::move(value), level);
         for (int l = level; l >= 0; --l) {
             Node*& before = link(preceding[l], l);
             node->links_[l] = before;
             before = node;
+            if (node->links_[l] == nullptr) {
+                tail_[l] = node;
+            }
         }
         ++length_;
         return std::nullopt;
@@ -143,12 +174,16 @@ class IndexableSkipList {
     // Returns the removed value, or nullopt when the key is absent (then nothing changes).
     std::optional<V> remove(const K& key) {
         const std::array<Node*, maxLevels> preceding = precedingNodes(key);
-        const std::unique_ptr<Node> removed(matching(successor(preceding[0], 0), key));
+        const std::unique_ptr<Node, typename Node::Deleter> removed(
+            matching(successor(preceding[0], 0), key));
         if (!removed) {
             return std::nullopt;
         }
         for (int l = removed->level_; l >= 0; --l) {
             link(preceding[l], l) = removed->links_[l];
+            if (tail_[l] == removed.get()) {
+                tail_[l] = preceding[l];
+            }
         }
         // At most one level goes per removal, even when lower levels became empty too.
         if (removed->level_ == levelCount_ - 1 && levelCount_ > 1 &&
@@ -213,6 +248,8 @@ class IndexableSkipList {
 
     // The head node's links; the head holds no key and no value.
     std::array<Node*, maxLevels> head_{};
+    // The last node of each level; nullptr while the level is empty.
+    std::array<Node*, maxLevels> tail_{};
     int levelCount_ = 1;
     std::size_t length_ = 0;
     BitSource levelRandom_;

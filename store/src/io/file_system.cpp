@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include <fcntl.h>
@@ -40,7 +41,7 @@ class Descriptor {
 };
 
 // Blocking: the file's content as it is on disk now.
-QByteArray readWholeFile(const QString& path) {
+FileImage readWholeFile(const QString& path) {
     const std::filesystem::path file = nativePath(path);
     const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened < 0) {
@@ -51,11 +52,11 @@ QByteArray readWholeFile(const QString& path) {
     if (::fstat(descriptor.get(), &status) != 0) {
         throwFileError("Cannot read file", file);
     }
-    QByteArray content(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
-    qsizetype filled = 0;
+    FileImage content(static_cast<std::size_t>(status.st_size));
+    std::size_t filled = 0;
     while (filled < content.size()) {
-        const ssize_t count = ::read(descriptor.get(), content.data() + filled,
-                                     static_cast<std::size_t>(content.size() - filled));
+        const ssize_t count =
+            ::read(descriptor.get(), content.bytes().data() + filled, content.size() - filled);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -66,17 +67,19 @@ QByteArray readWholeFile(const QString& path) {
             // The file shrank since fstat.
             break;
         }
-        filled += count;
+        filled += static_cast<std::size_t>(count);
     }
-    content.truncate(filled);
+    content.shrink(filled);
     return content;
 }
 
 }  // namespace
 
-QCoro::Task<QByteArray> readFile(QString path) {
-    const auto read = [path] { return readWholeFile(path); };
-    co_return co_await runBlocking(read);
+QCoro::Task<FileImage> readFile(QString path) {
+    // The pool's futures copy their results; an image is only moved.
+    const auto read = [path] { return std::make_shared<FileImage>(readWholeFile(path)); };
+    const std::shared_ptr<FileImage> image = co_await runBlocking(read);
+    co_return std::move(*image);
 }
 
 QCoro::Task<bool> fileExists(QString path) {

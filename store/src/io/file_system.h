@@ -3,7 +3,8 @@
 // Whole-file operations of the box directory, each run off the event loop and awaited on it.
 // Failures are the platform's own errors (std::filesystem::filesystem_error).
 
-#include <QByteArray>
+#include "io/file_image.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -11,7 +12,7 @@
 namespace arvex::fs {
 
 // The whole content of the file as it is on disk now.
-QCoro::Task<QByteArray> readFile(QString path);
+QCoro::Task<FileImage> readFile(QString path);
 QCoro::Task<bool> fileExists(QString path);
 QCoro::Task<bool> directoryExists(QString path);
 // Creates the directory together with every missing parent.

@@ -26,15 +26,21 @@ class LoopPass {
 
   private:
     // A resumed task that suspends again waits for the following pass. Taken out first: a
-    // resumed task may run a nested event loop, which comes back here.
+    // resumed task may run a nested event loop, which comes back here. The two lists trade
+    // places from pass to pass, so that a pass allocates nothing.
     void resumeWaiting() {
-        for (const std::coroutine_handle<> task : std::exchange(waiting_, {})) {
+        std::vector<std::coroutine_handle<>> resuming = std::exchange(spare_, {});
+        resuming.swap(waiting_);
+        for (const std::coroutine_handle<> task : resuming) {
             task.resume();
         }
+        resuming.clear();
+        spare_ = std::move(resuming);
     }
 
     QTimer timer_;
     std::vector<std::coroutine_handle<>> waiting_;
+    std::vector<std::coroutine_handle<>> spare_;
 };
 
 }  // namespace

@@ -38,11 +38,11 @@ class RandomAccessFile {
 
     QCoro::Task<std::int64_t> length();
     QCoro::Task<> truncate(std::int64_t length);
-    // Reads up to `into.size()` bytes; fewer only at the end of the file. REQUIRES: `into`
-    // stays alive until the task completes.
+    // Reads up to `into.size()` bytes; fewer only at the end of the file. REQUIRES: `into` and
+    // the handle stay alive until the task completes.
     QCoro::Task<std::size_t> read(std::span<std::uint8_t> into);
-    // Writes all of `bytes` with one request. REQUIRES: `bytes` stays alive until the task
-    // completes. On failure the position is unchanged.
+    // Writes all of `bytes` with one request. REQUIRES: `bytes` and the handle stay alive until
+    // the task completes. On failure the position is unchanged.
     QCoro::Task<> write(std::span<const std::uint8_t> bytes);
     // Asks the operating system to put the file's content on stable storage.
     QCoro::Task<> flush();

@@ -86,47 +86,48 @@ QCoro::Task<> RandomAccessFile::truncate(std::int64_t length) {
     co_await runBlocking(truncateTo);
 }
 
+// Reads and writes hand runQuick's task straight back: no frame of their own per call. The
+// position moves inside the call, once it has succeeded.
 QCoro::Task<std::size_t> RandomAccessFile::read(std::span<std::uint8_t> into) {
-    const auto readAt = [descriptor = descriptor_, path = path_, into, at = position_] {
+    const auto readAt = [this, into] {
         std::size_t done = 0;
         while (done < into.size()) {
-            const ssize_t got = ::pread(descriptor, into.data() + done, into.size() - done,
-                                        at + static_cast<off_t>(done));
+            const ssize_t got = ::pread(descriptor_, into.data() + done, into.size() - done,
+                                        position_ + static_cast<off_t>(done));
             if (got < 0 && errno == EINTR) {
                 continue;
             }
             if (got < 0) {
-                fail("Cannot read", path);
+                fail("Cannot read", path_);
             }
             if (got == 0) {
                 break;
             }
             done += static_cast<std::size_t>(got);
         }
+        position_ += static_cast<std::int64_t>(done);
         return done;
     };
-    const std::size_t count = co_await runQuick(readAt);
-    position_ += static_cast<std::int64_t>(count);
-    co_return count;
+    return runQuick(readAt);
 }
 
 QCoro::Task<> RandomAccessFile::write(std::span<const std::uint8_t> bytes) {
-    const auto writeAt = [descriptor = descriptor_, path = path_, bytes, at = position_] {
+    const auto writeAt = [this, bytes] {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t put = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done,
-                                         at + static_cast<off_t>(done));
+            const ssize_t put = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done,
+                                         position_ + static_cast<off_t>(done));
             if (put < 0 && errno == EINTR) {
                 continue;
             }
             if (put < 0) {
-                fail("Cannot write", path);
+                fail("Cannot write", path_);
             }
             done += static_cast<std::size_t>(put);
         }
+        position_ += static_cast<std::int64_t>(bytes.size());
     };
-    co_await runQuick(writeAt);
-    position_ += static_cast<std::int64_t>(bytes.size());
+    return runQuick(writeAt);
 }
 
 QCoro::Task<> RandomAccessFile::flush() {
