@@ -1,6 +1,7 @@
 #include "app/dashboard/mvp07_dashboard_page_state.h"
 
 #include "app/dashboard/type_error.h"
+#include "app/shell/run_reported.h"
 
 #include "arvex/arvex.h"
 
@@ -104,7 +105,7 @@ LogFields fieldsOf(const arvex::Value& log) {
 
 Mvp07DashboardPageState::Mvp07DashboardPageState(QObject* parent)
     : QObject(parent), clock_(systemMicroseconds) {
-    _reload();
+    runReported([this] { _reload(); });
 }
 
 void Mvp07DashboardPageState::selectRange(int days) {
@@ -112,12 +113,12 @@ void Mvp07DashboardPageState::selectRange(int days) {
         throw std::invalid_argument("No range chip has " + std::to_string(days) + " days");
     }
     days_ = days;
-    _reload();
+    runReported([this] { _reload(); });
 }
 
 void Mvp07DashboardPageState::setSmoothing(bool selected) {
     smooth_ = selected;
-    _reload();
+    runReported([this] { _reload(); });
 }
 
 QString Mvp07DashboardPageState::date(double x) const {

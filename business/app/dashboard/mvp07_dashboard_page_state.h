@@ -42,7 +42,8 @@ class Mvp07DashboardPageState : public QObject {
     // Microseconds since 1970-01-01 00:00 UTC.
     using Clock = std::function<std::int64_t()>;
 
-    // Reloads at once: the boxes "adviceLogs" and "prefs" must be open.
+    // Reloads at once: the boxes "adviceLogs" and "prefs" must be open. A reload that these
+    // entry points start hands its error to the toolkit's handler of uncaught errors.
     explicit Mvp07DashboardPageState(QObject* parent = nullptr);
 
     int days() const { return days_; }
