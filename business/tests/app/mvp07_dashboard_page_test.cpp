@@ -2,6 +2,8 @@
 // folder: what the page hands to the chart library, and the tooltip of a hovered line. Each
 // test runs in a process of its own (ctest).
 
+#include "page_harness.h"
+
 #include "arvex/arvex.h"
 #include "qstring_printer.h"
 #include "run_task.h"
@@ -28,20 +30,9 @@ namespace tavrel {
 namespace {
 
 using arvex::testing::runTask;
+using testing::findItem;
 
 constexpr std::int64_t day = 86400000;
-
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 // Lets the window lay out and draw.
 void settle() {
