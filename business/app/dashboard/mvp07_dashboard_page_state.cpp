@@ -1,6 +1,8 @@
 #include "app/dashboard/mvp07_dashboard_page_state.h"
 
 #include "app/dashboard/type_error.h"
+#include "app/shell/run_reported.h"
+#include "app/shell/system_clock.h"
 
 #include "arvex/arvex.h"
 
@@ -9,7 +11,6 @@
 #include <QTime>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -19,18 +20,6 @@ namespace tavrel {
 namespace {
 
 constexpr std::int64_t microsecondsPerDay = 86400000000;
-
-std::int64_t systemMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Rounded down also before 1970.
-std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
-    const std::int64_t quotient = value / divisor;
-    return value % divisor < 0 ? quotient - 1 : quotient;
-}
 
 bool isMissing(const arvex::Value* value) {
     return value == nullptr || value->isNull();
@@ -104,7 +93,7 @@ LogFields fieldsOf(const arvex::Value& log) {
 
 Mvp07DashboardPageState::Mvp07DashboardPageState(QObject* parent)
     : QObject(parent), clock_(systemMicroseconds) {
-    _reload();
+    runReported([this] { _reload(); });
 }
 
 void Mvp07DashboardPageState::selectRange(int days) {
@@ -112,12 +101,12 @@ void Mvp07DashboardPageState::selectRange(int days) {
         throw std::invalid_argument("No range chip has " + std::to_string(days) + " days");
     }
     days_ = days;
-    _reload();
+    runReported([this] { _reload(); });
 }
 
 void Mvp07DashboardPageState::setSmoothing(bool selected) {
     smooth_ = selected;
-    _reload();
+    runReported([this] { _reload(); });
 }
 
 QString Mvp07DashboardPageState::date(double x) const {
@@ -158,7 +147,7 @@ void Mvp07DashboardPageState::_reload() {
                   : QDateTime(QDate(1970, 1, 1), QTime(0, 0)).toMSecsSinceEpoch() * 1000;
     // A whole millisecond is later than the start exactly when it is later than the start's
     // millisecond, rounded down.
-    const std::int64_t startMilliseconds = floorDiv(startMicroseconds, 1000);
+    const std::int64_t startMilliseconds = millisecondsOf(startMicroseconds);
 
     std::vector<LogFields> passed;
     passed.reserve(logs->length());

@@ -3,6 +3,7 @@
 #include "app/dashboard/chart_range.h"
 #include "app/dashboard/date_format.h"
 #include "app/dashboard/pct_format.h"
+#include "app/shell/system_clock.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QList>
@@ -13,7 +14,6 @@
 #include <QtCharts/QXYSeries>
 
 #include <cstdint>
-#include <functional>
 
 namespace tavrel {
 
@@ -39,10 +39,8 @@ class Mvp07DashboardPageState : public QObject {
     Q_PROPERTY(QVariantMap omSummary READ omSummary NOTIFY reloaded)
 
   public:
-    // Microseconds since 1970-01-01 00:00 UTC.
-    using Clock = std::function<std::int64_t()>;
-
-    // Reloads at once: the boxes "adviceLogs" and "prefs" must be open.
+    // Reloads at once: the boxes "adviceLogs" and "prefs" must be open. A reload that these
+    // entry points start hands its error to the toolkit's handler of uncaught errors.
     explicit Mvp07DashboardPageState(QObject* parent = nullptr);
 
     int days() const { return days_; }

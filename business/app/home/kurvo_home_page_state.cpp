@@ -1,6 +1,7 @@
 #include "app/home/kurvo_home_page_state.h"
 
 #include "app/home/settings_entry.h"
+#include "app/shell/system_clock.h"
 #include "app/shell/unawaited.h"
 #include "rules/advice_engine.h"
 #include "rules/amount_text.h"
@@ -11,27 +12,10 @@
 
 #include <QPointer>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
 
 namespace tavrel {
-namespace {
-
-std::int64_t systemMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Whole milliseconds, rounded down also before 1970.
-std::int64_t millisecondsOf(std::int64_t microseconds) {
-    const std::int64_t quotient = microseconds / 1000;
-    return microseconds % 1000 < 0 ? quotient - 1 : quotient;
-}
-
-}  // namespace
-
 KurvoHomePageState::KurvoHomePageState(QObject* parent)
     : QObject(parent),
       salesCtrl_(new TextController(fixedPoint(sales_, 0), this)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/home/text_controller.h"
+#include "app/shell/system_clock.h"
 #include "rules/coach_tone.h"
 #include "rules/kpi_map.h"
 
@@ -11,7 +12,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
-#include <functional>
 
 namespace tavrel {
 
@@ -39,9 +39,6 @@ class KurvoHomePageState : public QObject {
     Q_PROPERTY(QString advice READ advice NOTIFY adviceChanged)
 
   public:
-    // Microseconds since 1970-01-01 00:00 UTC.
-    using Clock = std::function<std::int64_t()>;
-
     explicit KurvoHomePageState(QObject* parent = nullptr);
 
     double sales() const { return sales_; }

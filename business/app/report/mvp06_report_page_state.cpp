@@ -23,10 +23,6 @@ void Mvp06ReportPageState::fake(const QString& label) {
 
 QCoro::Task<> Mvp06ReportPageState::_fake(QString label) {
     const QPointer<Mvp06ReportPageState> self(this);
-    // A call that reaches a state already on its way out (its page being torn down) does nothing.
-    if (!self) {
-        co_return;
-    }
     setBusy(true);
     co_await QCoro::sleepFor(fakeWork);
     // The page may have been left during the wait, which takes this state with it.

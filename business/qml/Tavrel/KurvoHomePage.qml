@@ -55,12 +55,9 @@ Page {
         onAccepted: page.state.apply()
     }
 
-    Connections {
-        target: page.state
-
-        function onSnackBarMessage(text) {
-            page.StackView.view.messenger.show(text);
-        }
+    PageMessages {
+        page: page
+        source: page.state
     }
 
     // The app bar's one action is the cloud-sync button.

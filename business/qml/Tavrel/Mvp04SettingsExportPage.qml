@@ -50,12 +50,9 @@ Page {
         onTextEdited: controller.text = text
     }
 
-    Connections {
-        target: page.state
-
-        function onSnackBarMessage(text) {
-            page.StackView.view.messenger.show(text);
-        }
+    PageMessages {
+        page: page
+        source: page.state
     }
 
     background: Rectangle {

@@ -15,12 +15,10 @@ Page {
 
     readonly property Mvp05CloudSyncPageState state: Mvp05CloudSyncPageState {}
 
-    // Shows `message` on the app's snack bar, as long as the page is still on the navigator.
-    function snack(message) {
-        const view = page.StackView.view;
-        if (view !== null) {
-            view.messenger.show(message);
-        }
+    // The buttons' messages; the state sends none.
+    PageMessages {
+        id: messages
+        page: page
     }
 
     header: AppBar {
@@ -86,32 +84,32 @@ Page {
                     FilledButton {
                         objectName: "initialUploadButton"
                         text: "Initial Upload"
-                        onClicked: page.snack("Initial upload: not implemented (stub).")
+                        onClicked: messages.show("Initial upload: not implemented (stub).")
                     }
                     FilledButton {
                         objectName: "pullFromCloudButton"
                         text: "Pull from Cloud"
-                        onClicked: page.snack("Pull: not implemented (stub).")
+                        onClicked: messages.show("Pull: not implemented (stub).")
                     }
                     FilledButton {
                         objectName: "pushToCloudButton"
                         text: "Push to Cloud"
-                        onClicked: page.snack("Push: not implemented (stub).")
+                        onClicked: messages.show("Push: not implemented (stub).")
                     }
                     FilledButton {
                         objectName: "mergeButton"
                         text: "Merge"
-                        onClicked: page.snack("Merge: not implemented (stub).")
+                        onClicked: messages.show("Merge: not implemented (stub).")
                     }
                     OutlinedButton {
                         objectName: "deleteCloudButton"
                         text: "Delete Cloud"
-                        onClicked: page.snack("Delete cloud: not implemented (stub).")
+                        onClicked: messages.show("Delete cloud: not implemented (stub).")
                     }
                     OutlinedButton {
                         objectName: "deleteLocalButton"
                         text: "Delete Local"
-                        onClicked: page.snack("Delete local: not implemented (stub).")
+                        onClicked: messages.show("Delete local: not implemented (stub).")
                     }
                 }
             }

@@ -20,12 +20,9 @@ Page {
         implicitHeight: childrenRect.height
     }
 
-    Connections {
-        target: page.state
-
-        function onSnackBarMessage(text) {
-            page.StackView.view.messenger.show(text);
-        }
+    PageMessages {
+        page: page
+        source: page.state
     }
 
     header: AppBar {

@@ -2,11 +2,14 @@
 // folder: what the page hands to the chart library, and the tooltip of a hovered line. Each
 // test runs in a process of its own (ctest).
 
+#include "page_harness.h"
+
 #include "arvex/arvex.h"
 #include "qstring_printer.h"
 #include "run_task.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -21,25 +24,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tavrel {
 namespace {
 
 using arvex::testing::runTask;
+using testing::findItem;
 
 constexpr std::int64_t day = 86400000;
-
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 // Lets the window lay out and draw.
 void settle() {
@@ -152,6 +145,44 @@ TEST_F(Mvp07DashboardPageTest, HoveringALineShowsTheDateAndValueOfItsNearestPoin
     ASSERT_TRUE(tip->isVisible());
     const QString date = QDateTime::fromMSecsSinceEpoch(now_ - 2 * day).toString("MM/dd");
     EXPECT_EQ(tip->childItems().value(0)->property("text").toString(), date + "\n33.0%");
+}
+
+// A stored log of another shape stops the reload at creation and at a chip tap. The error
+// reaches the toolkit's handler of uncaught errors, and the page goes on.
+TEST(Mvp07DashboardPageErrorTest, ReloadErrorGoesToTheToolkitAndThePageGoesOn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    arvex::Arvex().init(folder.path());
+    const auto logs = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
+    runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
+    runTask(logs->put(QStringLiteral("broken"), "not a log"));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+    ::testing::internal::CaptureStderr();
+    QQmlComponent component(&engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Tavrel/Mvp07DashboardPage.qml")));
+    const std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.create()));
+    const std::string atCreation = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(page, nullptr) << component.errorString().toStdString();
+    EXPECT_NE(atCreation.find("Unhandled exception: An advice log is neither a map nor null"),
+              std::string::npos)
+        << atCreation;
+
+    QQuickItem* chip = findItem(page.get(), QStringLiteral("chip7d"));
+    ASSERT_NE(chip, nullptr);
+    ::testing::internal::CaptureStderr();
+    QMetaObject::invokeMethod(chip, "clicked");
+    const std::string atTap = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(atTap.find("Unhandled exception"), std::string::npos) << atTap;
+
+    const std::int64_t ts = QDateTime::currentMSecsSinceEpoch() - day;
+    runTask(logs->put(QStringLiteral("broken"),
+                      arvex::Map::make({{"ts", ts}, {"gm", 0.3}, {"om", 0.1}})));
+    QMetaObject::invokeMethod(chip, "clicked");
+    const auto* state = page->property("state").value<QObject*>();
+    EXPECT_EQ(state->property("days").toInt(), 7);
+    EXPECT_TRUE(state->property("hasData").toBool());
 }
 
 }  // namespace

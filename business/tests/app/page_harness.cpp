@@ -7,8 +7,6 @@
 #include <stdexcept>
 
 namespace tavrel::testing {
-namespace {
-
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (item->objectName() == name) {
         return item;
@@ -20,8 +18,6 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 PageHarness::PageHarness(const QString& page) {
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));

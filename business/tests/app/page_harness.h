@@ -9,6 +9,9 @@
 
 namespace tavrel::testing {
 
+// The first item named `name` in the item tree of `item`, `item` itself included, or null.
+QQuickItem* findItem(QQuickItem* item, const QString& name);
+
 // One page of the app's QML module on a navigator of its own, without a window. The navigator's
 // messenger keeps the messages that it is given, and pages open and close without transitions.
 class PageHarness {
