@@ -1,0 +1,37 @@
+#include "page_timings.h"
+
+#include "stopwatch.h"
+
+#include "app/dashboard/mvp07_dashboard_page_state.h"
+#include "app/settings/mvp04_settings_export_page_state.h"
+
+#include <stdexcept>
+
+namespace tavrel::bench {
+
+double timeDashboardReload(int days, std::int64_t nowMilliseconds) {
+    // Made with the system clock, which reloads once already, untimed.
+    Mvp07DashboardPageState state;
+    state.setClock([nowMilliseconds] { return nowMilliseconds * 1000; });
+    const Stopwatch stopwatch;
+    state.selectRange(days);
+    const double seconds = stopwatch.seconds();
+    if (!state.hasData()) {
+        throw std::logic_error("the dashboard shows no logs");
+    }
+    return seconds;
+}
+
+CsvPreview timeCsvPreview() {
+    Mvp04SettingsExportPageState state;
+    const Stopwatch stopwatch;
+    // Nothing in the preview waits: the text is there when the handler returns.
+    state.exportCsvPreview();
+    const double seconds = stopwatch.seconds();
+    if (state.csv().isEmpty()) {
+        throw std::logic_error("the CSV preview made no text");
+    }
+    return {seconds, state.csv().size(), state.csv().toUtf8().size()};
+}
+
+}  // namespace tavrel::bench
