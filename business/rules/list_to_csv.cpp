@@ -2,24 +2,39 @@
 
 namespace tavrel {
 
+namespace {
+
+bool needsQuotes(const QString& cell) {
+    for (const QChar c : cell) {
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 QString ListToCsv::convert(const std::vector<std::vector<QString>>& rows) const {
     QString csv;
     for (const std::vector<QString>& row : rows) {
-        for (std::size_t index = 0; index < row.size(); ++index) {
-            if (index > 0) {
-                csv += u',';
-            }
-            csv += _escape(row[index]);
-        }
-        csv += u'\n';
+        appendRow(csv, row);
     }
     return csv;
 }
 
+void ListToCsv::appendRow(QString& csv, const std::vector<QString>& row) const {
+    for (std::size_t index = 0; index < row.size(); ++index) {
+        if (index > 0) {
+            csv += u',';
+        }
+        csv += _escape(row[index]);
+    }
+    csv += u'\n';
+}
+
 QString ListToCsv::_escape(const QString& cell) {
-    const bool quoted =
-        cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r');
-    if (!quoted) {
+    if (!needsQuotes(cell)) {
         return cell;
     }
     QString escaped = cell;

@@ -12,6 +12,8 @@ namespace tavrel {
 class ListToCsv {
   public:
     QString convert(const std::vector<std::vector<QString>>& rows) const;
+    // Appends one row as `convert` writes it, for text made a row at a time.
+    void appendRow(QString& csv, const std::vector<QString>& row) const;
 
   private:
     static QString _escape(const QString& cell);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -25,35 +26,55 @@ QString doubleToString(double number) {
     const auto end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(number),
                                    std::chars_format::scientific)
                          .ptr;
-    // "d.ddde±x": the significant digits and the decimal exponent.
-    std::string digits;
+    // "d.ddde±x": the significant digits (at most 17) and the decimal exponent.
+    char digits[24];
+    int k = 0;
     const char* cursor = scientific;
     for (; cursor != end && *cursor != 'e'; ++cursor) {
         if (*cursor != '.') {
-            digits.push_back(*cursor);
+            digits[k++] = *cursor;
         }
     }
     int exponent = 0;
     std::from_chars(cursor + (cursor[1] == '+' ? 2 : 1), end, exponent);
-    const int k = static_cast<int>(digits.size());
     const int n = exponent + 1;
 
-    std::string text = number < 0 ? "-" : "";
-    if (k <= n && n <= 21) {
-        text += digits + std::string(static_cast<std::size_t>(n - k), '0') + ".0";
-    } else if (0 < n && n <= 21) {
-        text += digits.substr(0, static_cast<std::size_t>(n)) + "." +
-                digits.substr(static_cast<std::size_t>(n));
-    } else if (-6 < n && n <= 0) {
-        text += "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
-    } else {
-        text += digits.substr(0, 1);
-        if (k > 1) {
-            text += "." + digits.substr(1);
-        }
-        text += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+    // Built in place: the preview of years of logs writes this for every amount.
+    char text[48];
+    char* out = text;
+    const auto put = [&out](const char* from, int count) {
+        std::memcpy(out, from, static_cast<std::size_t>(count));
+        out += count;
+    };
+    const auto zeros = [&out](int count) {
+        std::memset(out, '0', static_cast<std::size_t>(count));
+        out += count;
+    };
+    if (number < 0) {
+        *out++ = '-';
     }
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (k <= n && n <= 21) {
+        put(digits, k);
+        zeros(n - k);
+        put(".0", 2);
+    } else if (0 < n && n <= 21) {
+        put(digits, n);
+        *out++ = '.';
+        put(digits + n, k - n);
+    } else if (-6 < n && n <= 0) {
+        put("0.", 2);
+        zeros(-n);
+        put(digits, k);
+    } else {
+        *out++ = digits[0];
+        if (k > 1) {
+            *out++ = '.';
+            put(digits + 1, k - 1);
+        }
+        put(n - 1 >= 0 ? "e+" : "e-", 2);
+        out = std::to_chars(out, text + sizeof text, std::abs(n - 1)).ptr;
+    }
+    return QString::fromLatin1(text, static_cast<qsizetype>(out - text));
 }
 
 namespace {
@@ -95,10 +116,10 @@ QString dateTimeToString(const DateTime& dateTime) {
         second = static_cast<unsigned>(local.tm_sec);
     }
 
-    QString text = QStringLiteral("%1-%2-%3 %4:%5:%6.%7")
-                       .arg(padded(year, year > 9999 ? 6 : 4), padded(month, 2), padded(day, 2),
-                            padded(hour, 2), padded(minute, 2), padded(second, 2),
-                            padded(fraction / 1000, 3));
+    QString text =
+        QStringLiteral("%1-%2-%3 %4:%5:%6.%7")
+            .arg(padded(year, year > 9999 ? 6 : 4), padded(month, 2), padded(day, 2),
+                 padded(hour, 2), padded(minute, 2), padded(second, 2), padded(fraction / 1000, 3));
     if (fraction % 1000 != 0) {
         text += padded(fraction % 1000, 3);
     }

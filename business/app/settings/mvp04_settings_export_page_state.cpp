@@ -1,7 +1,7 @@
 #include "app/settings/mvp04_settings_export_page_state.h"
 
-#include "app/shell/unawaited.h"
 #include "app/settings/pin_record.h"
+#include "app/shell/unawaited.h"
 #include "rules/cell_text.h"
 #include "rules/list_to_csv.h"
 #include "rules/target_text.h"
@@ -78,18 +78,17 @@ QCoro::Task<> Mvp04SettingsExportPageState::_saveTargets() {
 
 QCoro::Task<> Mvp04SettingsExportPageState::_exportCsvPreview() {
     const std::shared_ptr<arvex::Box> logs = arvex::Arvex().box(QStringLiteral("adviceLogs"));
-    std::vector<std::vector<QString>> rows{csvHeader};
+    // Row by row: the cells of years of logs, made all at once, cost more memory than the text.
+    QString csv;
+    listToCsv.appendRow(csv, csvHeader);
+    std::vector<QString> row(csvHeader.size());
     for (const arvex::Value& stored : logs->values()) {
-        const arvex::MapRef log = copyTextKeyedMap(stored);
-        std::vector<QString> row;
-        row.reserve(csvHeader.size());
-        for (const QString& name : csvHeader) {
-            const arvex::Value* value = log->find(name);
-            row.push_back(value != nullptr ? cellText(*value) : QString());
+        const std::vector<const arvex::Value*> fields = textKeyedFields(stored, csvHeader);
+        for (std::size_t index = 0; index < fields.size(); ++index) {
+            row[index] = fields[index] != nullptr ? cellText(*fields[index]) : QString();
         }
-        rows.push_back(std::move(row));
+        listToCsv.appendRow(csv, row);
     }
-    QString csv = listToCsv.convert(rows);
     if (csv != csv_) {
         csv_ = std::move(csv);
         emit csvChanged();
