@@ -2,13 +2,12 @@
 // go to the boxes of the process's engine entry object, opened in a fresh folder.
 
 #include "app/home/kurvo_home_page_state.h"
+#include "app_boxes_test.h"
 
 #include "arvex/arvex.h"
 #include "file_size_limit.h"
 #include "qstring_printer.h"
 #include "run_task.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,13 +20,10 @@ namespace tavrel {
 
 using arvex::testing::runTask;
 
-class KurvoHomePageStateTest : public ::testing::Test {
+class KurvoHomePageStateTest : public testing::AppBoxesTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        arvex::Arvex().init(folder_.path());
-        logs_ = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-        prefs_ = runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
+        AppBoxesTest::SetUp();
         state_.setClock([this] { return now_; });
     }
 
@@ -59,9 +55,6 @@ class KurvoHomePageStateTest : public ::testing::Test {
         return keys;
     }
 
-    QTemporaryDir folder_;
-    std::shared_ptr<arvex::Box> logs_;
-    std::shared_ptr<arvex::Box> prefs_;
     std::int64_t now_ = 0;
     KurvoHomePageState state_;
 };

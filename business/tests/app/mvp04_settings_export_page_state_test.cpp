@@ -2,6 +2,7 @@
 // saves go to the boxes of the process's engine entry object, opened in a fresh folder.
 
 #include "app/settings/mvp04_settings_export_page_state.h"
+#include "app_boxes_test.h"
 
 #include "app/home/settings_entry.h"
 #include "arvex/arvex.h"
@@ -13,7 +14,6 @@
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,15 +28,8 @@ namespace tavrel {
 
 using arvex::testing::runTask;
 
-class Mvp04SettingsExportPageStateTest : public ::testing::Test {
+class Mvp04SettingsExportPageStateTest : public testing::AppBoxesTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        arvex::Arvex().init(folder_.path());
-        logs_ = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-        prefs_ = runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
-    }
-
     static QCoro::Task<> startSavePin(Mvp04SettingsExportPageState& state) {
         return state._savePin();
     }
@@ -68,9 +61,6 @@ class Mvp04SettingsExportPageStateTest : public ::testing::Test {
         return keys;
     }
 
-    QTemporaryDir folder_;
-    std::shared_ptr<arvex::Box> logs_;
-    std::shared_ptr<arvex::Box> prefs_;
     Mvp04SettingsExportPageState state_;
 };
 

@@ -4,12 +4,11 @@
 
 #include "app/cloud_sync/mvp05_cloud_sync_page_state.h"
 #include "app/home/kurvo_home_page_state.h"
+#include "app_boxes_test.h"
 
 #include "arvex/arvex.h"
 #include "run_task.h"
 #include "run_until.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,15 +21,8 @@ namespace {
 using arvex::testing::runTask;
 using testing::runUntil;
 
-class Mvp05CloudSyncPageStateTest : public ::testing::Test {
+class Mvp05CloudSyncPageStateTest : public testing::AppBoxesTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        arvex::Arvex().init(folder_.path());
-        logs_ = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-        runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
-    }
-
     // Saves on the home page `times` times at one and the same moment, and waits for the saves.
     static void saveOnHomePage(KurvoHomePageState& home, int times) {
         int saved = 0;
@@ -42,9 +34,6 @@ class Mvp05CloudSyncPageStateTest : public ::testing::Test {
         runUntil([&] { return saved == times; });
         ASSERT_EQ(saved, times);
     }
-
-    QTemporaryDir folder_;
-    std::shared_ptr<arvex::Box> logs_;
 };
 
 TEST_F(Mvp05CloudSyncPageStateTest, WithoutLogsTheCountIsZero) {

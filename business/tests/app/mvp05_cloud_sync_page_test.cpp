@@ -1,6 +1,7 @@
 // The cloud-sync page's QML over its state, on a navigator of its own: the count that it shows
 // and the message of each button.
 
+#include "app_boxes_test.h"
 #include "page_harness.h"
 
 #include "arvex/arvex.h"
@@ -8,7 +9,6 @@
 #include "run_task.h"
 
 #include <QQuickItem>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,20 +20,12 @@ namespace {
 using arvex::testing::runTask;
 using testing::PageHarness;
 
-class Mvp05CloudSyncPageTest : public ::testing::Test {
+class Mvp05CloudSyncPageTest : public testing::AppBoxesTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        arvex::Arvex().init(folder_.path());
-        logs_ = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-    }
-
     QString text(const char* name) const {
         return harness_.item(QString::fromUtf8(name))->property("text").toString();
     }
 
-    QTemporaryDir folder_;
-    std::shared_ptr<arvex::Box> logs_;
     PageHarness harness_{QStringLiteral("Mvp05CloudSyncPage")};
 };
 

@@ -8,6 +8,7 @@
 #include "app/dashboard/pct_format.h"
 #include "app/dashboard/trend_chart.h"
 #include "app/dashboard/type_error.h"
+#include "app_boxes_test.h"
 
 #include "arvex/arvex.h"
 #include "qstring_printer.h"
@@ -16,7 +17,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QPen>
-#include <QTemporaryDir>
 #include <QTime>
 #include <QtCharts/QLineSeries>
 
@@ -40,16 +40,9 @@ constexpr std::int64_t day = 86400000;
 // 2025-01-01 00:00 UTC, in milliseconds.
 constexpr std::int64_t now = 1735689600000;
 
-class Mvp07DashboardPageStateTest : public ::testing::Test {
+class Mvp07DashboardPageStateTest : public testing::AppBoxesTest {
   protected:
     using Pt = Mvp07DashboardPageState::Pt;
-
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        arvex::Arvex().init(folder_.path());
-        logs_ = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-        prefs_ = runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
-    }
 
     // Sets the process's time zone; call it before the first state exists.
     static void setTimeZone(const char* zone) {
@@ -103,9 +96,6 @@ class Mvp07DashboardPageStateTest : public ::testing::Test {
     }
     static QList<Pt> ma(const QList<Pt>& points) { return Mvp07DashboardPageState::_ma(points); }
 
-    QTemporaryDir folder_;
-    std::shared_ptr<arvex::Box> logs_;
-    std::shared_ptr<arvex::Box> prefs_;
     std::unique_ptr<Mvp07DashboardPageState> state_;
 };
 

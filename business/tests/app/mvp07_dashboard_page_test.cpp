@@ -2,6 +2,7 @@
 // folder: what the page hands to the chart library, and the tooltip of a hovered line. Each
 // test runs in a process of its own (ctest).
 
+#include "app_boxes_test.h"
 #include "page_harness.h"
 
 #include "arvex/arvex.h"
@@ -42,17 +43,14 @@ void settle() {
     }
 }
 
-class Mvp07DashboardPageTest : public ::testing::Test {
+class Mvp07DashboardPageTest : public testing::AppBoxesTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        arvex::Arvex().init(folder_.path());
-        const auto logs = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-        runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
+        AppBoxesTest::SetUp();
         for (const auto& [daysAgo, gm] : {std::pair{3, 0.30}, {2, 0.36}, {1, 0.45}}) {
             const std::int64_t ts = now_ - daysAgo * day;
-            runTask(logs->put(QString::number(ts),
-                              arvex::Map::make({{"ts", ts}, {"gm", gm}, {"om", 0.1}})));
+            runTask(logs_->put(QString::number(ts),
+                               arvex::Map::make({{"ts", ts}, {"gm", gm}, {"om", 0.1}})));
         }
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine_,
@@ -91,7 +89,6 @@ class Mvp07DashboardPageTest : public ::testing::Test {
     }
 
     const std::int64_t now_ = QDateTime::currentMSecsSinceEpoch();
-    QTemporaryDir folder_;
     QQmlEngine engine_;
     QQuickWindow window_;
     std::unique_ptr<QQuickItem> page_;

@@ -1,5 +1,6 @@
 // The root view's named routes, on its own navigator, without a window.
 
+#include "app_boxes_test.h"
 #include "arvex/arvex.h"
 #include "qstring_printer.h"
 #include "run_task.h"
@@ -9,7 +10,6 @@
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -21,12 +21,10 @@ namespace {
 
 using arvex::testing::runTask;
 
-class TavrelAppRoutesTest : public ::testing::Test {
+class TavrelAppRoutesTest : public testing::AppBoxesTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        arvex::Arvex().init(folder_.path());
-        runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
+        AppBoxesTest::SetUp();
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QObject::connect(&engine_, &QQmlEngine::warnings, &engine_,
                          [this](const QList<QQmlError>& errors) {
@@ -54,7 +52,6 @@ class TavrelAppRoutesTest : public ::testing::Test {
     }
     int depth() const { return navigator_->property("depth").toInt(); }
 
-    QTemporaryDir folder_;
     desktop::testing::TestEngine toolkit_;
     QQmlEngine engine_;
     QStringList scriptErrors_;
