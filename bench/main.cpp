@@ -6,6 +6,7 @@
 
 #include "advice_log_records.h"
 #include "arvex_side.h"
+#include "build_description.h"
 #include "leveldb_side.h"
 #include "reference_commands.h"
 #include "results_table.h"
@@ -123,17 +124,8 @@ qint64 sizeOfTree(const QString& path) {
 
 void printHeader(const Options& options) {
     std::cout << "Machine: " << cores() << " cores (" << cpuModel().toStdString() << ")\n"
-              << "Build: " << __VERSION__
-#ifdef NDEBUG
-              << ", optimised"
-#else
-              << ", NOT optimised"
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-              << ", WITH sanitizers"
-#endif
-              << "; " << kLevelDb.toStdString() << ", " << kSqlite.toStdString() << ", Qt "
-              << qVersion() << "\n"
+              << "Build: " << buildDescription() << "; " << kLevelDb.toStdString() << ", "
+              << kSqlite.toStdString() << ", Qt " << qVersion() << "\n"
               << "Files in: " << options.directory.toStdString() << "; median of " << options.runs
               << " runs\n\n";
 }

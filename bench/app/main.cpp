@@ -6,6 +6,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench/app/app_bench
 
 #include "advice_log_records.h"
+#include "build_description.h"
 #include "log_boxes.h"
 #include "page_timings.h"
 #include "results_table.h"
@@ -152,17 +153,9 @@ void benchmarkStart(const QString& boxFolder, const QString& data, std::vector<R
 }
 
 void run() {
-    std::cout << "Machine: " << QThread::idealThreadCount() << " cores; built with GCC "
-              << __VERSION__
-#ifdef NDEBUG
-              << ", optimised"
-#else
-              << ", NOT optimised"
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-              << ", WITH sanitizers"
-#endif
-              << "; Qt " << qVersion() << "; median of " << kRuns << " runs\n";
+    std::cout << "Machine: " << QThread::idealThreadCount() << " cores; built with "
+              << buildDescription() << "; Qt " << qVersion() << "; median of " << kRuns
+              << " runs\n";
 
     progress("writing the boxes");
     const std::vector<AdviceLogRecord> records = makeAdviceLogs(kLogs);
