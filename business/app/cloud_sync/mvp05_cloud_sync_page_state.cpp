@@ -1,12 +1,11 @@
 #include "app/cloud_sync/mvp05_cloud_sync_page_state.h"
 
-#include "arvex/arvex.h"
+#include "records/app_boxes.h"
 
 namespace tavrel {
 
 Mvp05CloudSyncPageState::Mvp05CloudSyncPageState(QObject* parent)
     : QObject(parent),
-      recordCount_(
-          static_cast<qint64>(arvex::Arvex().box(QStringLiteral("adviceLogs"))->length())) {}
+      recordCount_(static_cast<qint64>(adviceLogsBox()->length())) {}
 
 }  // namespace tavrel

@@ -4,6 +4,7 @@
 #include "app/dashboard/date_format.h"
 #include "app/dashboard/pct_format.h"
 #include "app/shell/system_clock.h"
+#include "records/settings_entry.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QList>
@@ -110,8 +111,8 @@ class Mvp07DashboardPageState : public QObject {
     DateFormat dateFmt_;
     QList<Pt> gmPts_;
     QList<Pt> omPts_;
-    double targetGm_ = 0.35;
-    double targetOm_ = 0.10;
+    double targetGm_ = defaultScoreTargets.gm;
+    double targetOm_ = defaultScoreTargets.op;
     Clock clock_;
 };
 

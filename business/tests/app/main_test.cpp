@@ -7,9 +7,9 @@
 #include "fake_plugins.h"
 
 #include "arvex/arvex.h"
-#include "arvex/arvex_error.h"
 #include "desktop/method_codec.h"
 #include "qstring_printer.h"
+#include "records/app_boxes.h"
 #include "run_task.h"
 #include "scoped_home.h"
 #include "test_engine.h"
@@ -20,10 +20,12 @@
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,18 @@ QString boxDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/arvex";
 }
 
-// Runs the event loop until `done` holds; the bound only guards against a test that hangs.
-void runUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 1000 && !done(); ++round) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-}
-
 class MainTest : public ::testing::Test {
   protected:
+    // Start-up opens the boxes on the process's engine entry object: the next test starts
+    // without them.
+    void TearDown() override {
+        for (const QString& name : {prefsBoxName, adviceLogsBoxName}) {
+            if (arvex::Arvex().isBoxOpen(name)) {
+                runTask(arvex::Arvex().box(name)->close());
+            }
+        }
+    }
+
     desktop::testing::ScopedHome home_;
     desktop::testing::TestEngine engine_;
     testing::FakePlugins plugins_{engine_};
@@ -98,11 +103,9 @@ TEST_F(MainTest, WindowManagerThatNeverAnswersKeepsStartUpWaiting) {
         &held);
 
     QCoro::Task<> startUp = main();
-    runUntil([&] { return held.calls > 0; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.calls > 0; }));
     // Whatever else is queued runs now; start-up must not move on.
-    for (int round = 0; round < 20; ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    QTest::qWait(200);
 
     EXPECT_FALSE(startUp.isReady());
     EXPECT_EQ(held.calls, 1);
@@ -125,6 +128,11 @@ TEST_F(MainTest, DuplicateAppEndsStartUpBeforeTheStorageEngine) {
     QCborMap otherKey = cloudOptions().toCbor();
     otherKey.insert(QStringLiteral("apiKey"), QStringLiteral("other-key"));
     plugins_.coreApps = QCborArray{testing::nimboApp(QStringLiteral("[DEFAULT]"), otherKey)};
+    // The process's engine entry object may have been initialised before: it keeps this folder
+    // unless start-up initialises it.
+    const QTemporaryDir earlier;
+    ASSERT_TRUE(earlier.isValid());
+    arvex::Arvex().init(earlier.path());
 
     EXPECT_THROW(runTask(main()), NimboError);
 
@@ -132,14 +140,10 @@ TEST_F(MainTest, DuplicateAppEndsStartUpBeforeTheStorageEngine) {
     EXPECT_FALSE(arvex::Arvex().isBoxOpen(QStringLiteral("prefs")));
     EXPECT_FALSE(QDir(boxDirectory()).exists());
     // The engine was not initialised either.
-    try {
+    const std::shared_ptr<arvex::Box> probe =
         runTask(arvex::Arvex().openBox(QStringLiteral("probe")));
-        FAIL() << "the engine was initialised";
-    } catch (const arvex::ArvexError& error) {
-        EXPECT_EQ(
-            error.message(),
-            QStringLiteral("You need to initialize Arvex or provide a path to store the box."));
-    }
+    EXPECT_TRUE(QDir(earlier.path()).exists(QStringLiteral("probe.arvex")));
+    runTask(probe->close());
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "app/dashboard/date_format.h"
 #include "app/dashboard/pct_format.h"
 #include "app/dashboard/trend_chart.h"
-#include "app/dashboard/type_error.h"
 #include "app_boxes_test.h"
 
 #include "arvex/arvex.h"
 #include "qstring_printer.h"
+#include "rules/type_error.h"
 #include "run_task.h"
 
 #include <QDate>

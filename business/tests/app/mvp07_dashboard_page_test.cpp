@@ -1,6 +1,5 @@
 // The dashboard page's chart in an offscreen window, over logs in boxes opened in a fresh
-// folder: what the page hands to the chart library, and the tooltip of a hovered line. Each
-// test runs in a process of its own (ctest).
+// folder: what the page hands to the chart library, and the tooltip of a hovered line.
 
 #include "app_boxes_test.h"
 #include "page_harness.h"
@@ -16,7 +15,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
@@ -100,7 +98,7 @@ TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInTheme
     const double last = static_cast<double>(now_ - day);
     ASSERT_NE(line(3), nullptr);
 
-    EXPECT_EQ(line(0)->count(), 3);
+    ASSERT_EQ(line(0)->count(), 3);
     EXPECT_NEAR(line(0)->at(2).y(), 0.37, 1e-12);
     EXPECT_EQ(line(0)->at(2).x(), last);
     EXPECT_EQ(line(1)->count(), 3);
@@ -136,6 +134,7 @@ TEST_F(Mvp07DashboardPageTest, HoveringALineShowsTheDateAndValueOfItsNearestPoin
     EXPECT_FALSE(tip->isVisible());
 
     // A little right of the middle log, on the gross-margin line.
+    ASSERT_EQ(line(0)->count(), 3);
     const QPointF middle = line(0)->at(1);
     hover(line(0), middle + QPointF(day / 20.0, 0));
 
@@ -146,13 +145,10 @@ TEST_F(Mvp07DashboardPageTest, HoveringALineShowsTheDateAndValueOfItsNearestPoin
 
 // A stored log of another shape stops the reload at creation and at a chip tap. The error
 // reaches the toolkit's handler of uncaught errors, and the page goes on.
-TEST(Mvp07DashboardPageErrorTest, ReloadErrorGoesToTheToolkitAndThePageGoesOn) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    arvex::Arvex().init(folder.path());
-    const auto logs = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-    runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
-    runTask(logs->put(QStringLiteral("broken"), "not a log"));
+using Mvp07DashboardPageErrorTest = testing::AppBoxesTest;
+
+TEST_F(Mvp07DashboardPageErrorTest, ReloadErrorGoesToTheToolkitAndThePageGoesOn) {
+    runTask(logs_->put(QStringLiteral("broken"), "not a log"));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
@@ -174,8 +170,8 @@ TEST(Mvp07DashboardPageErrorTest, ReloadErrorGoesToTheToolkitAndThePageGoesOn) {
     EXPECT_NE(atTap.find("Unhandled exception"), std::string::npos) << atTap;
 
     const std::int64_t ts = QDateTime::currentMSecsSinceEpoch() - day;
-    runTask(logs->put(QStringLiteral("broken"),
-                      arvex::Map::make({{"ts", ts}, {"gm", 0.3}, {"om", 0.1}})));
+    runTask(logs_->put(QStringLiteral("broken"),
+                       arvex::Map::make({{"ts", ts}, {"gm", 0.3}, {"om", 0.1}})));
     QMetaObject::invokeMethod(chip, "clicked");
     const auto* state = page->property("state").value<QObject*>();
     EXPECT_EQ(state->property("days").toInt(), 7);
