@@ -1,7 +1,8 @@
-// Start-up against fake plug-ins. Each test runs in a process of its own (ctest): start-up
-// works on the process's engine entry object and cloud-backend client.
+// Start-up against fake plug-ins. Start-up works on the process's engine entry object and
+// cloud-backend client; each test starts without open boxes and with a fresh client.
 
 #include "app/startup/main.h"
+#include "app/cloud/nimbo_core_client.h"
 #include "app/cloud/nimbo_error.h"
 #include "app/cloud/nimbo_options.h"
 #include "fake_plugins.h"
@@ -41,6 +42,9 @@ QString boxDirectory() {
 
 class MainTest : public ::testing::Test {
   protected:
+    // The process's cloud-backend client outlives the test engines: each test starts with a
+    // fresh one, as a new process does.
+    void SetUp() override { NimboCoreClient::instance() = NimboCoreClient(); }
     // Start-up opens the boxes on the process's engine entry object: the next test starts
     // without them.
     void TearDown() override {
