@@ -23,7 +23,7 @@ TextField {
     selectedTextColor: ColorScheme.onPrimaryContainer
     font.pixelSize: 16
 
-    background: Rectangle {
+    background: Rectangle { // qmllint disable deferred-property-id
         radius: 4
         color: "transparent"
         border.width: field.activeFocus ? 2 : 1
