@@ -45,6 +45,7 @@ class StorageBackendVm {
     // Closes the handles after every queued task, deletes the lock file, releases the lock.
     QCoro::Task<> close();
 
+    // A box file can always be rewritten; boxes still ask, as they would a back end without one.
     bool supportsCompaction() const { return true; }
     bool compactionPending() const { return compactionPending_; }
     std::int64_t appendPosition() const { return appendPosition_; }
