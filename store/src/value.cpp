@@ -136,7 +136,16 @@ struct NestedValues {
         }
     }
 
-  private:
+    static void takeEntries(Map& map, std::vector<Value>& pending) {
+        // The index holds copies of the keys: they must not outlive the entries' ones.
+        map.index_.reset();
+        for (auto& [key, item] : map.entries_) {
+            pending.push_back(std::move(key));
+            pending.push_back(std::move(item));
+        }
+        map.entries_.clear();
+    }
+
     // A list or map that others still share keeps its children.
     static void takeChildrenOfLastOwner(const Value& value, std::vector<Value>& pending) {
         if (const auto* list = std::get_if<ListRef>(&value.storage());
@@ -148,17 +157,6 @@ struct NestedValues {
                    map != nullptr && map->use_count() == 1) {
             takeEntries(**map, pending);
         }
-    }
-
-  public:
-    static void takeEntries(Map& map, std::vector<Value>& pending) {
-        // The index holds copies of the keys: they must not outlive the entries' ones.
-        map.index_.reset();
-        for (auto& [key, item] : map.entries_) {
-            pending.push_back(std::move(key));
-            pending.push_back(std::move(item));
-        }
-        map.entries_.clear();
     }
 };
 
