@@ -105,6 +105,8 @@ class BinaryWriterImpl final : public BinaryWriter {
     const TypeRegistry& _registry;
     std::vector<std::uint8_t> _buffer;
     std::size_t _offset = 0;
+    // Lists and maps being written around the write position.
+    std::size_t _nestingDepth = 0;
 };
 
 }  // namespace arvex
