@@ -78,6 +78,46 @@ QString AppRunner::textOf(const QString& name, const QString& expected) {
     return text;
 }
 
+QString AppRunner::ask(const QString& command, const QString& prefix) {
+    const qsizetype before = report().size();
+    send(command);
+    QString answer;
+    waitForReport([&](const QStringList& lines) {
+        for (qsizetype index = before; index < lines.size(); ++index) {
+            if (lines.at(index).startsWith(prefix)) {
+                answer = lines.at(index).mid(prefix.size());
+                return true;
+            }
+        }
+        return false;
+    });
+    return answer;
+}
+
+QString AppRunner::property(const QString& name, const QString& path) {
+    const QString command = "property " + name + ' ' + path;
+    return ask(command, command + ' ');
+}
+
+QRect AppRunner::rect(const QString& name) {
+    const QStringList numbers = ask("rect " + name, "rect " + name + ' ').split(QLatin1Char(' '));
+    if (numbers.size() != 4) {
+        return {};
+    }
+    return {numbers.at(0).toInt(), numbers.at(1).toInt(), numbers.at(2).toInt(),
+            numbers.at(3).toInt()};
+}
+
+bool AppRunner::moveFocusTo(const QString& name, const QString& key, int presses) {
+    for (int press = 0; press < presses && running(); ++press) {
+        send("key " + key);
+        if (focused() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 qsizetype AppRunner::waitForItem(const QString& name) {
     qsizetype found = -1;
     waitForReport([&](const QStringList&) {
