@@ -28,6 +28,8 @@ void showWindow(void* window) {
     auto* shown = static_cast<QWindow*>(window);
     shown->setOpacity(1.0);
     shown->showNormal();
+    // As a window manager does for a new window; without one (Xvfb) the keyboard goes nowhere.
+    shown->requestActivate();
 }
 
 // The process's application object, made here rather than by the engine so that the window

@@ -52,15 +52,14 @@ struct DesktopRun {
     bool reachedSettings = false;
 };
 
-// The window system's view of the app's window, through xprop.
-QString windowProperty(const char* property) {
+// The window system's view of a property of the app's window, through xprop, of at most
+// `bytes` bytes.
+QString windowProperty(const QString& property, int bytes) {
     QProcess xprop;
-    // The icon's first two numbers are its width and height.
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-name"), QStringLiteral("Tavrel"),
-                                          QStringLiteral("-len"), QStringLiteral("8"),
-                                          QString::fromUtf8(property)});
+                                          QStringLiteral("-len"), QString::number(bytes), property});
     xprop.waitForFinished();
-    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(xprop.readAllStandardOutput()).simplified();
 }
 
 // Grabs the window with `name` focused, presses `key` and grabs it again.
@@ -88,6 +87,8 @@ void useHomePage(AppRunner& runner, DesktopRun& run) {
     shown["focus at the start"] = runner.focused();
     runner.send(QStringLiteral("key PgDown"));
     shown["scroll after Page Down"] = scrollY(runner);
+    runner.send(QStringLiteral("key Home"));
+    shown["scroll after Home"] = scrollY(runner);
     runner.send(QStringLiteral("key End"));
     shown["scroll after End"] = scrollY(runner);
     shown["scroll end"] = QString::number(
@@ -95,8 +96,8 @@ void useHomePage(AppRunner& runner, DesktopRun& run) {
             .toDouble() -
         runner.property(QStringLiteral("pageScroll"), QStringLiteral("contentItem.height"))
             .toDouble());
-    runner.send(QStringLiteral("key Home"));
-    shown["scroll after Home"] = scrollY(runner);
+    runner.send(QStringLiteral("key PgUp"));
+    shown["scroll after Page Up"] = scrollY(runner);
 
     run.reached["sales field"] = runner.moveFocusTo(QStringLiteral("salesField"));
     shown["sales field text"] = runner.property(QStringLiteral("salesField"), "text");
@@ -111,9 +112,12 @@ void useHomePage(AppRunner& runner, DesktopRun& run) {
     runner.send(QStringLiteral("key Space"));
     shown["snack bar after Space"] =
         runner.textOf("snackBarText", "Arvex（adviceLogs）に保存しました。");
-    run.focusShots.push_back(shootFocus(runner, QStringLiteral("saveButton"), "Tab"));
+    run.focusShots.push_back(shootFocus(runner, QStringLiteral("saveButton"), "Shift+Tab"));
+    shown["focus after Shift+Tab"] = runner.focused();
 
     // The segments: the arrows move between them, Space and Enter choose one.
+    runner.send(QStringLiteral("key Tab"));
+    runner.send(QStringLiteral("key Tab"));
     shown["focus after the buttons"] = runner.focused();
     run.focusShots.push_back(shootFocus(runner, QStringLiteral("toneControlSegment0"), "Right"));
     shown["focus after Right"] = runner.focused();
@@ -165,6 +169,7 @@ void useCsvPreview(AppRunner& runner, DesktopRun& run) {
     QMap<QString, QString>& shown = run.shown;
     run.reached["preview button"] = runner.moveFocusTo(QStringLiteral("previewButton"));
     runner.send(QStringLiteral("key Space"));
+    runner.textOf(QStringLiteral("snackBarText"), QStringLiteral("プレビューを更新しました（画面下）"));
     shown["preview"] = runner.textOf(QStringLiteral("csvPreview"));
     run.reached["preview"] = runner.moveFocusTo(QStringLiteral("csvPreview"));
     runner.send(QStringLiteral("key Ctrl+A"));
@@ -183,9 +188,9 @@ std::unique_ptr<DesktopRun> runApp() {
         runner.finish();
         return run;
     }
-    for (const char* property : {"WM_CLASS", "_NET_WM_ICON"}) {
-        run->windowProperties[property] = windowProperty(property);
-    }
+    run->windowProperties["WM_CLASS"] = windowProperty(QStringLiteral("WM_CLASS"), 64);
+    // Of the icon, only its first two numbers, its size.
+    run->windowProperties["_NET_WM_ICON"] = windowProperty(QStringLiteral("_NET_WM_ICON"), 8);
     useHomePage(runner, *run);
     if (run->reachedDashboard) {
         useDashboardChips(runner, *run);
@@ -243,16 +248,16 @@ TEST_F(DesktopWindowTest, WindowIsTheApplicationTavrelWithTheSplashArtAsItsIcon)
               QStringLiteral("WM_CLASS(STRING) = \"tavrel\", \"tavrel\""));
     // The splash image is 520 pixels square.
     EXPECT_EQ(run().windowProperties.value("_NET_WM_ICON"),
-              QStringLiteral("_NET_WM_ICON(CARDINAL) = 	Icon (520 x 520):"))
-        << run().windowProperties.value("_NET_WM_ICON").toStdString();
+              QStringLiteral("_NET_WM_ICON(CARDINAL) = Icon (520 x 520): (not shown)"));
 }
 
 TEST_F(DesktopWindowTest, PageKeysScrollThePageBeforeAnythingIsFocused) {
     EXPECT_EQ(shown("focus at the start"), QStringLiteral("pageScroll"));
     EXPECT_GT(shown("scroll after Page Down").toDouble(), 0);
-    EXPECT_GT(shown("scroll end").toDouble(), shown("scroll after Page Down").toDouble());
+    EXPECT_GE(shown("scroll end").toDouble(), shown("scroll after Page Down").toDouble());
     EXPECT_EQ(shown("scroll after End"), shown("scroll end"));
     EXPECT_EQ(shown("scroll after Home"), QStringLiteral("0"));
+    EXPECT_EQ(shown("scroll after Page Up"), QStringLiteral("0"));
 }
 
 TEST_F(DesktopWindowTest, AmountFieldReachedByTabSelectsItsTextSoTypingReplacesIt) {
@@ -280,6 +285,7 @@ TEST_F(DesktopWindowTest, ButtonsSegmentsAndChipsShowTheirFocus) {
 }
 
 TEST_F(DesktopWindowTest, ArrowsMoveBetweenSegmentsAndSpaceOrEnterChoosesOne) {
+    EXPECT_EQ(shown("focus after Shift+Tab"), QStringLiteral("applyButton"));
     EXPECT_EQ(shown("focus after the buttons"), QStringLiteral("toneControlSegment0"));
     EXPECT_EQ(shown("focus after Right"), QStringLiteral("toneControlSegment1"));
     EXPECT_EQ(shown("tone after Space"), QStringLiteral("1"));

@@ -60,16 +60,9 @@ void AppRunner::send(const QString& command) {
 }
 
 QString AppRunner::textOf(const QString& name, const QString& expected) {
-    const QString prefix = "text " + name + ' ';
     QString text;
-    for (int round = 0; round < 100; ++round) {
-        const qsizetype before = report().size();
-        send("text " + name);
-        if (!waitForReport([&](const QStringList& lines) { return lines.size() > before; })) {
-            break;
-        }
-        const QStringList lines = report();
-        text = lines.last().startsWith(prefix) ? lines.last().mid(prefix.size()) : QString();
+    for (int round = 0; round < 100 && running(); ++round) {
+        text = ask("text " + name, "text " + name + ' ');
         if (expected.isNull() || text == expected) {
             break;
         }
