@@ -2,6 +2,7 @@
 
 #include "trace.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -103,6 +104,7 @@ void Engine::scheduleFrame() {
     if (!view_) {
         return;
     }
+    frameRequested_ = true;
     // Qt draws nothing into an unmapped window, and the host waits for a frame before it
     // shows the window: map it unseen.
     if (!view_->isVisible()) {
@@ -110,6 +112,12 @@ void Engine::scheduleFrame() {
         view_->show();
     }
     view_->update();
+}
+
+void Engine::endRunIfStartFailed() {
+    if (view_ && !frameRequested_) {
+        QCoreApplication::exit(1);
+    }
 }
 
 void Engine::runNextFrameCallback() {

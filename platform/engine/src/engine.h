@@ -44,6 +44,7 @@ class Engine final : public QObject, public RunningEngine {
         return router_.messenger(common::Side::application);
     }
     void scheduleFrame() override;
+    void endRunIfStartFailed() override;
 
     static Engine* current() { return current_; }
 
@@ -61,6 +62,8 @@ class Engine final : public QObject, public RunningEngine {
     common::MessageRouter router_;
     std::vector<std::unique_ptr<DesktopPluginRegistrar>> registrars_;
     std::unique_ptr<QQuickView> view_;
+    // Set by the application's first request for a frame: its start-up has shown something.
+    bool frameRequested_ = false;
     DesktopNextFrameCallback nextFrame_ = nullptr;
     void* nextFrameUserData_ = nullptr;
 };
