@@ -140,7 +140,9 @@ class TestReport : public QObject {
         return oneLine(text);
     }
 
-    static QString oneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); }
+    static QString oneLine(QString text) {
+        return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
 
     // The value at a dotted path of properties from `object`; a missing one is an error.
     static QVariant propertyAt(QObject* object, const QString& path) {

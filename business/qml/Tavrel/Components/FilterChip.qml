@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
-
 import "focus_moves.js" as FocusMoves
 
 // The Material 3 filter chip: outlined, or filled with the secondary container behind a check

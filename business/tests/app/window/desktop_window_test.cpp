@@ -56,8 +56,9 @@ struct DesktopRun {
 // `bytes` bytes.
 QString windowProperty(const QString& property, int bytes) {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-name"), QStringLiteral("Tavrel"),
-                                          QStringLiteral("-len"), QString::number(bytes), property});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-name"), QStringLiteral("Tavrel"), QStringLiteral("-len"),
+                 QString::number(bytes), property});
     xprop.waitForFinished();
     return QString::fromUtf8(xprop.readAllStandardOutput()).simplified();
 }
@@ -101,8 +102,7 @@ void useHomePage(AppRunner& runner, DesktopRun& run) {
 
     run.reached["sales field"] = runner.moveFocusTo(QStringLiteral("salesField"));
     shown["sales field text"] = runner.property(QStringLiteral("salesField"), "text");
-    shown["sales field selection"] =
-        runner.property(QStringLiteral("salesField"), "selectedText");
+    shown["sales field selection"] = runner.property(QStringLiteral("salesField"), "selectedText");
     runner.send(QStringLiteral("keys 2000000"));
     runner.send(QStringLiteral("key Return"));
     shown["sales after typing and Enter"] = runner.textOf("salesCardValue", "¥2,000,000");
@@ -169,7 +169,8 @@ void useCsvPreview(AppRunner& runner, DesktopRun& run) {
     QMap<QString, QString>& shown = run.shown;
     run.reached["preview button"] = runner.moveFocusTo(QStringLiteral("previewButton"));
     runner.send(QStringLiteral("key Space"));
-    runner.textOf(QStringLiteral("snackBarText"), QStringLiteral("プレビューを更新しました（画面下）"));
+    runner.textOf(QStringLiteral("snackBarText"),
+                  QStringLiteral("プレビューを更新しました（画面下）"));
     shown["preview"] = runner.textOf(QStringLiteral("csvPreview"));
     run.reached["preview"] = runner.moveFocusTo(QStringLiteral("csvPreview"));
     runner.send(QStringLiteral("key Ctrl+A"));
@@ -302,7 +303,8 @@ TEST_F(DesktopWindowTest, FocusScrollsTheControlIntoViewAndEnterPressesIt) {
 }
 
 TEST_F(DesktopWindowTest, SpacePressesTheFocusedButton) {
-    EXPECT_EQ(shown("snack bar after Space"), QStringLiteral("Arvex（adviceLogs）に保存しました。"));
+    EXPECT_EQ(shown("snack bar after Space"),
+              QStringLiteral("Arvex（adviceLogs）に保存しました。"));
 }
 
 TEST_F(DesktopWindowTest, ArrowsMoveBetweenChipsAndSpaceOrEnterPressesOne) {
