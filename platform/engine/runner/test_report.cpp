@@ -88,23 +88,19 @@ class TestReport : public QObject {
         }
         // A person taps and looks at only what is shown; a page below the top one may have an
         // item of the same name.
-        const bool shownOnly = verb == QLatin1String("click") || verb == QLatin1String("rect") ||
-                               verb == QLatin1String("property");
+        const bool shownOnly = verb == QLatin1String("click") || verb == QLatin1String("property");
         QQuickItem* item = findItem(window_->contentItem(), name, shownOnly);
         if (item == nullptr) {
             throw std::runtime_error("No item is named " + name.toStdString());
         }
         if (verb == QLatin1String("text")) {
             write("text " + name.toUtf8() + ' ' + plainText(item).toUtf8());
-        } else if (verb == QLatin1String("rect")) {
-            const QRect box = item->mapRectToScene(item->boundingRect()).toRect();
-            write(QStringLiteral("rect %1 %2 %3 %4 %5")
-                      .arg(name)
-                      .arg(box.x())
-                      .arg(box.y())
-                      .arg(box.width())
-                      .arg(box.height())
-                      .toUtf8());
+        } else if (verb == QLatin1String("geometry")) {
+            // The item's place in the window: x, y, width and height.
+            const QRectF box = item->mapRectToScene(item->boundingRect());
+            write("geometry " + name.toUtf8() + ' ' + QByteArray::number(box.x()) + ' ' +
+                  QByteArray::number(box.y()) + ' ' + QByteArray::number(box.width()) + ' ' +
+                  QByteArray::number(box.height()));
         } else if (verb == QLatin1String("property")) {
             write("property " + name.toUtf8() + ' ' + argument.toUtf8() + ' ' +
                   oneLine(propertyAt(item, argument).toString()).toUtf8());

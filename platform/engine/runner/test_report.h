@@ -15,13 +15,13 @@ namespace tavrel::runner {
 // It reads commands from its standard input, one a line, each on the item of that objectName:
 //   text <name>                    writes "text <name> <the item's text>", a text editor's
 //                                  plain text, line breaks as spaces
+//   geometry <name>                writes "geometry <name> <x> <y> <width> <height>", the
+//                                  item's place in the window
 //   click <name>                   on the first shown item of that name: scrolls it into
 //                                  view, then presses and releases the left mouse button on
 //                                  its centre
 //   type <name> <text>             focuses it, selects all its text and types <text> over it
 //   enter <name>                   focuses it and presses Enter
-//   rect <name>                    writes "rect <name> <x> <y> <width> <height>", the box of
-//                                  the first shown item of that name in the window, in pixels
 //   property <name> <path>         writes "property <name> <path> <value>" of the first shown
 //                                  item of that name, <path> being a property or a dotted
 //                                  path of them ("contentItem.contentY"), line breaks as spaces

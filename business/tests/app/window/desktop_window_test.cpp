@@ -4,6 +4,7 @@
 // settings page's CSV preview. One run serves every check.
 
 #include "app_runner.h"
+#include "item_geometry.h"
 #include "scoped_home.h"
 
 #include "../../qstring_printer.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using tavrel::testing::AppRunner;
+using tavrel::testing::geometryOf;
 using tavrel::testing::homePageAloneAt;
 using tavrel::testing::namesOf;
 
@@ -65,7 +67,7 @@ QString windowProperty(const QString& property, int bytes) {
 
 // Grabs the window with `name` focused, presses `key` and grabs it again.
 FocusShot shootFocus(AppRunner& runner, const QString& name, const QString& key) {
-    FocusShot shot{name, runner.rect(name), {}, {}, {}};
+    FocusShot shot{name, geometryOf(runner, name).toRect(), {}, {}, {}};
     const QString path = screenshotDir + "/focus_" + name + ".png";
     if (runner.grab(path)) {
         shot.focused = QImage(path).convertToFormat(QImage::Format_RGB32);
@@ -75,7 +77,7 @@ FocusShot shootFocus(AppRunner& runner, const QString& name, const QString& key)
     if (runner.grab(after)) {
         shot.unfocused = QImage(after).convertToFormat(QImage::Format_RGB32);
     }
-    shot.boxAfter = runner.rect(name);
+    shot.boxAfter = geometryOf(runner, name).toRect();
     return shot;
 }
 
@@ -134,7 +136,7 @@ void useHomePage(AppRunner& runner, DesktopRun& run) {
     // The last button is below the fold; the focus brings it into view.
     run.reached["dashboard button"] = runner.moveFocusTo(QStringLiteral("dashboardButton"));
     shown["scroll at the dashboard button"] = scrollY(runner);
-    const QRect dashboardButton = runner.rect(QStringLiteral("dashboardButton"));
+    const QRect dashboardButton = geometryOf(runner, QStringLiteral("dashboardButton")).toRect();
     shown["dashboard button bottom"] = QString::number(dashboardButton.bottom());
     runner.send(QStringLiteral("key Return"));
     run.reachedDashboard = runner.waitForItem(QStringLiteral("mvp07DashboardPage")) != -1;

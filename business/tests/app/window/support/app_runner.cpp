@@ -98,15 +98,6 @@ QString AppRunner::property(const QString& name, const QString& path) {
     return ask(command, command + ' ');
 }
 
-QRect AppRunner::rect(const QString& name) {
-    const QStringList numbers = ask("rect " + name, "rect " + name + ' ').split(QLatin1Char(' '));
-    if (numbers.size() != 4) {
-        return {};
-    }
-    return {numbers.at(0).toInt(), numbers.at(1).toInt(), numbers.at(2).toInt(),
-            numbers.at(3).toInt()};
-}
-
 bool AppRunner::moveFocusTo(const QString& name, const QString& key, int presses) {
     for (int press = 0; press < presses && running(); ++press) {
         send("key " + key);

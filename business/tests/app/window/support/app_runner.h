@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QProcess>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -40,8 +39,6 @@ class AppRunner {
     QString focused() { return ask(QStringLiteral("focus"), QStringLiteral("focus ")); }
     // The value of a property (or dotted path of them) of the shown item `name`, as text.
     QString property(const QString& name, const QString& path);
-    // The box of the shown item `name` in the window.
-    QRect rect(const QString& name);
     QString clipboard() { return ask(QStringLiteral("clipboard"), QStringLiteral("clipboard ")); }
     // Presses `key` until the item `name` has the focus, at most `presses` times; whether it
     // got it.
