@@ -2,8 +2,11 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace arvex {
@@ -28,6 +31,34 @@ std::size_t hashDouble(double number) {
 
 bool sameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+// The double as an integer when it is one exactly.
+std::optional<std::int64_t> exactInteger(double number) {
+    // 2 to the 63rd: the first double above the int64 range; its negation is the minimum.
+    constexpr double kBound = 9223372036854775808.0;
+    if (!(number >= -kBound && number < kBound) || std::trunc(number) != number) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(number);
+}
+
+// Numbers compare by value, whether stored as integers or as doubles.
+bool sameNumber(const Value::Storage& a, const Value::Storage& b) {
+    const auto* integer = std::get_if<std::int64_t>(&a);
+    const auto* number = std::get_if<double>(&b);
+    if (integer == nullptr) {
+        integer = std::get_if<std::int64_t>(&b);
+        number = std::get_if<double>(&a);
+    }
+    if (integer == nullptr || number == nullptr) {
+        return false;
+    }
+    return exactInteger(*number) == *integer;
+}
+
+bool holdsListOrMap(const Value& value) {
+    return value.holds<ListRef>() || value.holds<MapRef>();
+}
+
 // Maps beyond this size index their keys in a hash table instead of scanning.
 constexpr std::size_t kLinearSearchLimit = 16;
 
@@ -47,7 +78,7 @@ std::type_index Value::runtimeType() const {
 
 bool operator==(const Value& a, const Value& b) {
     if (a.storage_.index() != b.storage_.index()) {
-        return false;
+        return sameNumber(a.storage_, b.storage_);
     }
     return std::visit(
         [&b](const auto& left) {
@@ -66,6 +97,12 @@ bool operator==(const Value& a, const Value& b) {
 }
 
 std::size_t hashValue(const Value& value) {
+    // An integral double hashes as the integer it equals.
+    if (const auto* number = std::get_if<double>(&value.storage())) {
+        if (const std::optional<std::int64_t> integer = exactInteger(*number)) {
+            return hashValue(Value(*integer));
+        }
+    }
     const std::size_t kind = value.storage().index() * 0x9e3779b97f4a7c15ull;
     return kind ^ std::visit(
                       [](const auto& held) -> std::size_t {
@@ -86,6 +123,58 @@ std::size_t hashValue(const Value& value) {
                           }
                       },
                       value.storage());
+}
+
+// Takes values that nest lists and maps apart one level at a time, children before their
+// container goes, so that destroying a deeply nested value does not recurse once per level.
+struct NestedValues {
+    static void release(std::vector<Value> pending) {
+        while (!pending.empty()) {
+            Value value = std::move(pending.back());
+            pending.pop_back();
+            takeChildrenOfLastOwner(value, pending);
+        }
+    }
+
+    static void takeEntries(Map& map, std::vector<Value>& pending) {
+        // The index holds copies of the keys: they must not outlive the entries' ones.
+        map.index_.reset();
+        for (auto& [key, item] : map.entries_) {
+            pending.push_back(std::move(key));
+            pending.push_back(std::move(item));
+        }
+        map.entries_.clear();
+    }
+
+    // A list or map that others still share keeps its children.
+    static void takeChildrenOfLastOwner(const Value& value, std::vector<Value>& pending) {
+        if (const auto* list = std::get_if<ListRef>(&value.storage());
+            list != nullptr && list->use_count() == 1) {
+            std::vector<Value>& items = (*list)->items_;
+            std::ranges::move(items, std::back_inserter(pending));
+            items.clear();
+        } else if (const auto* map = std::get_if<MapRef>(&value.storage());
+                   map != nullptr && map->use_count() == 1) {
+            takeEntries(**map, pending);
+        }
+    }
+};
+
+List::~List() {
+    if (std::ranges::any_of(items_, holdsListOrMap)) {
+        NestedValues::release(std::move(items_));
+    }
+}
+
+Map::~Map() {
+    const auto nests = [](const Entry& entry) {
+        return holdsListOrMap(entry.first) || holdsListOrMap(entry.second);
+    };
+    if (std::ranges::any_of(entries_, nests)) {
+        std::vector<Value> pending;
+        NestedValues::takeEntries(*this, pending);
+        NestedValues::release(std::move(pending));
+    }
 }
 
 List::List(ElementType elementType, std::vector<Value> items)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace arvex {
 
@@ -84,6 +85,30 @@ QString padded(long long number, int width) {
     return number < 0 ? u'-' + digits : digits;
 }
 
+struct CivilDate {
+    long long year;
+    unsigned month;
+    unsigned day;
+};
+
+// The proleptic Gregorian date of a day count since 1970-01-01, for every stored date-time:
+// std::chrono's calendar stops at the years ±32767. Counts in eras of 400 years, each
+// 146097 days long, with years starting on 1 March so that the leap day comes last.
+CivilDate civilFromDays(long long days) {
+    const long long shifted = days + 719468;  // from 0000-03-01
+    const long long era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const long long dayOfEra = shifted - era * 146097;
+    const long long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const auto day = static_cast<unsigned>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    const auto month = static_cast<unsigned>(monthFromMarch < 10 ? monthFromMarch + 3
+                                                                 : monthFromMarch - 9);
+    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return {year, month, day};
+}
+
 // "1970-01-01 00:00:00.000Z": the calendar fields in UTC or in local time, microseconds
 // only when there are any.
 QString dateTimeToString(const DateTime& dateTime) {
@@ -96,11 +121,11 @@ QString dateTimeToString(const DateTime& dateTime) {
     unsigned month, day, hour, minute, second;
     if (dateTime.isUtc) {
         const sys_days date = floor<days>(wholeSeconds);
-        const year_month_day ymd{date};
+        const CivilDate civil = civilFromDays(date.time_since_epoch().count());
         const hh_mm_ss clock{wholeSeconds - date};
-        year = int(ymd.year());
-        month = unsigned(ymd.month());
-        day = unsigned(ymd.day());
+        year = civil.year;
+        month = civil.month;
+        day = civil.day;
         hour = static_cast<unsigned>(clock.hours().count());
         minute = static_cast<unsigned>(clock.minutes().count());
         second = static_cast<unsigned>(clock.seconds().count());
@@ -129,20 +154,8 @@ QString dateTimeToString(const DateTime& dateTime) {
     return text;
 }
 
-QString joined(const std::vector<Value>& items) {
-    QString text = QStringLiteral("[");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) {
-            text += QStringLiteral(", ");
-        }
-        text += items[i].toString();
-    }
-    return text + u']';
-}
-
-}  // namespace
-
-QString Value::toString() const {
+// The text of a value that holds no list and no map.
+QString scalarText(const Value::Storage& storage) {
     return std::visit(
         [](const auto& held) -> QString {
             using Held = std::decay_t<decltype(held)>;
@@ -156,19 +169,8 @@ QString Value::toString() const {
                 return held ? QStringLiteral("true") : QStringLiteral("false");
             } else if constexpr (std::is_same_v<Held, QString>) {
                 return held;
-            } else if constexpr (std::is_same_v<Held, ListRef>) {
-                return joined(held->items());
-            } else if constexpr (std::is_same_v<Held, MapRef>) {
-                QString text = QStringLiteral("{");
-                bool first = true;
-                for (const auto& [key, value] : *held) {
-                    if (!first) {
-                        text += QStringLiteral(", ");
-                    }
-                    first = false;
-                    text += key.toString() + QStringLiteral(": ") + value.toString();
-                }
-                return text + u'}';
+            } else if constexpr (std::is_same_v<Held, ListRef> || std::is_same_v<Held, MapRef>) {
+                return QString();
             } else if constexpr (std::is_base_of_v<DateTime, Held>) {
                 return dateTimeToString(held);
             } else if constexpr (std::is_same_v<Held, BigInt>) {
@@ -180,7 +182,69 @@ QString Value::toString() const {
                     .arg(QString::fromStdString(held->typeName()));
             }
         },
-        storage_);
+        storage);
+}
+
+}  // namespace
+
+// Lists and maps are walked with a stack of their own, not by recursion, so that the text of
+// a deeply nested value does not run out of the thread's stack.
+QString Value::toString() const {
+    // A list or map being written, and the next of its parts: an element, or for a map an entry's
+    // key (even) or value (odd).
+    struct Open {
+        const Value* container;
+        std::size_t next;
+    };
+    std::vector<Open> open;
+    QString text;
+    const auto begin = [&open, &text](const Value& value) {
+        if (value.holds<ListRef>()) {
+            text += u'[';
+            open.push_back({&value, 0});
+        } else if (value.holds<MapRef>()) {
+            text += u'{';
+            open.push_back({&value, 0});
+        } else {
+            text += scalarText(value.storage());
+        }
+    };
+
+    begin(*this);
+    while (!open.empty()) {
+        Open& top = open.back();
+        const std::size_t part = top.next++;
+        if (top.container->holds<ListRef>()) {
+            const std::vector<Value>& items = top.container->asList()->items();
+            if (part == items.size()) {
+                text += u']';
+                open.pop_back();
+                continue;
+            }
+            if (part > 0) {
+                text += QStringLiteral(", ");
+            }
+            begin(items[part]);
+        } else {
+            const std::vector<Map::Entry>& entries = top.container->asMap()->entries();
+            if (part == 2 * entries.size()) {
+                text += u'}';
+                open.pop_back();
+                continue;
+            }
+            const Map::Entry& entry = entries[part / 2];
+            if (part % 2 == 0) {
+                if (part > 0) {
+                    text += QStringLiteral(", ");
+                }
+                begin(entry.first);
+            } else {
+                text += QStringLiteral(": ");
+                begin(entry.second);
+            }
+        }
+    }
+    return text;
 }
 
 }  // namespace arvex

@@ -177,6 +177,18 @@ TEST_F(BinaryReaderTest, RepeatedMapKeyKeepsItsFirstPlaceAndTakesTheLaterValue) 
     EXPECT_EQ(value.asMap()->entries(), expected);
 }
 
+TEST_F(BinaryReaderTest, IntegerAndEqualDoubleKeysAreOneMapEntry) {
+    const Bytes integerOne = bytesOf({1}) + float64(1);
+    const Bytes doubleOne = bytesOf({2}) + float64(1);
+    const Bytes text = bytesOf({4}) + u32(1);
+    const Value value = readValue(bytesOf({11}) + u32(2) + integerOne + text + utf8Bytes("a") +
+                                  doubleOne + text + utf8Bytes("b"));
+    ASSERT_TRUE(value.holds<MapRef>());
+    ASSERT_EQ(value.asMap()->size(), 1u);
+    EXPECT_TRUE(value.asMap()->entries()[0].first.holds<std::int64_t>());
+    EXPECT_EQ(value.asMap()->entries()[0].second, Value("b"));
+}
+
 // Keys that look alike to the reader's quick test (same length, same first, second and last
 // units), keys of different kinds, and maps large enough to be indexed by hash.
 TEST_F(BinaryReaderTest, MapKeysAreKeptOnceWhateverTheyLookLike) {

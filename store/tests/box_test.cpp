@@ -131,6 +131,25 @@ TEST_F(BoxTest, FailedWriteRollsTheIndexBack) {
     EXPECT_EQ(reopened->get("n"), Value(2));
 }
 
+TEST_F(BoxTest, BatchThatFailsHalfWrittenIsNotThereAfterARestart) {
+    const auto box = open("prefs");
+    runTask(box->put("k", 30));
+    const QByteArray before = content(boxFile("prefs"));
+    {
+        // Room for the frame of k, not for the one of y.
+        const FileSizeLimit limit(before.size() + 40);
+        ASSERT_TRUE(limit.ok());
+        const std::vector<std::pair<Key, Value>> batch{{"k", 99}, {"y", QString(500, u'y')}};
+        EXPECT_THROW(runTask(box->putAll(batch)), std::system_error);
+    }
+    EXPECT_EQ(box->get("k"), Value(30));
+    EXPECT_EQ(content(boxFile("prefs")), before);
+
+    const auto reopened = reopen(box);
+    EXPECT_EQ(reopened->get("k"), Value(30));
+    EXPECT_TRUE(reopened->get("y").isNull());
+}
+
 TEST_F(BoxTest, KeysBeyondTheFileLimitsAreRefusedAndRolledBack) {
     struct Case {
         const char* description;
@@ -141,6 +160,10 @@ TEST_F(BoxTest, KeysBeyondTheFileLimitsAreRefusedAndRolledBack) {
         {"negative integer", Key(-1)},
         {"256 ASCII bytes", Key(QString(256, u'k'))},
         {"128 two-byte characters", Key(QString(128, QChar(0xE9)))},
+        // Stored as U+FFFD, such a key would not be found after a restart.
+        {"lone high surrogate", Key(QString(QChar(0xD800)) + u'k')},
+        {"lone low surrogate", Key(u'k' + QString(QChar(0xDC00)))},
+        {"low surrogate before a high one", Key(QString(QChar(0xDC00)) + QChar(0xD800))},
     };
     const auto box = open("prefs");
     runTask(box->put("kept", 1));

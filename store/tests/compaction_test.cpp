@@ -2,6 +2,7 @@
 
 #include "arvex/arvex_error.h"
 #include "support/backend_fixture.h"
+#include "support/failing_calls.h"
 
 #include <QFile>
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 namespace arvex {
 namespace {
@@ -18,6 +20,8 @@ using testing::BackendTest;
 using testing::Bytes;
 using testing::entry;
 using testing::entryOfLength;
+using testing::FailingCall;
+using testing::FailingCalls;
 using testing::LoadedBox;
 using testing::readFileBytes;
 using testing::runTask;
@@ -220,6 +224,7 @@ TEST_F(CompactionTest, FrameReachingPastTheEndFailsAndLeavesTheBoxFileAlone) {
         EXPECT_EQ(error.message(), QStringLiteral("Could not compact box: Unexpected EOF."));
     }
     EXPECT_EQ(readFileBytes(boxFile()), before_);
+    EXPECT_FALSE(QFile::exists(outputFile()));
     EXPECT_TRUE(box_.backend->compactionPending());
     for (std::size_t index = 0; index < current.size(); ++index) {
         EXPECT_EQ(current[index]->offset(), offsets[index]);
@@ -249,6 +254,60 @@ TEST_F(CompactionTest, OutputLeftBeforeTheRenameIsDeletedAtTheNextOpen) {
     EXPECT_EQ(reopened.keystore->deletedEntries(), 1);
     EXPECT_EQ(reopened.keystore->get("b")->value(), Value("new"));
 }
+
+struct FailedStepCase {
+    const char* name;
+    FailingCall call;
+    // Whether the rewritten file is in place when the step fails.
+    bool renamed;
+};
+
+class CompactionStepFailureTest : public CompactionTest,
+                                  public ::testing::WithParamInterface<FailedStepCase> {};
+
+TEST_P(CompactionStepFailureTest, LaterWritesLandOnTheBoxFileInPlace) {
+    const FailedStepCase& step = GetParam();
+    Bytes compacted;
+    {
+        const FailingCalls failing(step.call, boxFile());
+        EXPECT_THROW(runTask(box_.backend->compact(countingSource())), std::system_error);
+        ASSERT_TRUE(failing.failed());
+    }
+    if (step.renamed) {
+        compacted = readFileBytes(boxFile());
+        ASSERT_LT(compacted.size(), before_.size());
+        // The frames carry their places in the rewritten file.
+        EXPECT_EQ(box_.keystore->get("a")->offset(), 0);
+        EXPECT_EQ(box_.keystore->get("b")->offset(), *box_.keystore->get("a")->length());
+    } else {
+        compacted = before_;
+        EXPECT_EQ(readFileBytes(boxFile()), before_);
+    }
+    EXPECT_FALSE(QFile::exists(outputFile()));
+    EXPECT_EQ(box_.backend->appendPosition(), sizeOf(compacted));
+    EXPECT_TRUE(box_.backend->compactionPending());
+
+    const FrameRef next = entry("d", 4);
+    runTask(box_.backend->writeFrames({next}));
+    EXPECT_EQ(next->offset(), sizeOf(compacted));
+    runTask(box_.backend->compact(countingSource()));
+    EXPECT_EQ(sourceCalls_, 1);
+
+    runTask(box_.backend->close());
+    const LoadedBox reopened = openAndLoad();
+    EXPECT_EQ(reopened.keystore->get("a")->value(), Value("first"));
+    EXPECT_EQ(reopened.keystore->get("b")->value(), Value("new"));
+    EXPECT_EQ(reopened.keystore->get("d")->value(), Value(4));
+    runTask(reopened.backend->close());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CompactionStepFailureTest,
+    ::testing::Values(FailedStepCase{"Rename", FailingCall::rename, false},
+                      FailedStepCase{"DirectoryFlushAfterTheRename", FailingCall::directoryFlush,
+                                     true},
+                      FailedStepCase{"ReopeningTheRewrittenFile", FailingCall::open, true}),
+    [](const ::testing::TestParamInfo<FailedStepCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace arvex

@@ -53,6 +53,12 @@ TEST(FrameEquality, DependsOnKeyValueLengthAndTombstoneFlag) {
     EXPECT_NE(Frame(1, 1), Frame("1", 1));
 }
 
+TEST(FrameEquality, NumbersCompareByValue) {
+    EXPECT_EQ(Frame("k", 1, 20), Frame("k", 1.0, 20));
+    EXPECT_EQ(Frame("k", 1, 20).hash(), Frame("k", 1.0, 20).hash());
+    EXPECT_NE(Frame("k", 1, 20), Frame("k", 1.5, 20));
+}
+
 TEST(FrameEquality, TombstoneIsNotANullValue) {
     EXPECT_NE(Frame::tombstone("k"), Frame("k", nullptr));
     EXPECT_NE(Frame::tombstone("k", 10), Frame("k", nullptr, 10));

@@ -1,6 +1,7 @@
 #include "backend/storage_backend_vm.h"
 
 #include "arvex/arvex_error.h"
+#include "arvex/format_error.h"
 #include "support/backend_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/frame_bytes.h"
@@ -184,7 +185,8 @@ TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwrites
     EXPECT_EQ(failing[0]->offset(), -1);
     EXPECT_EQ(failing[1]->offset(), -1);
     EXPECT_EQ(box.backend->appendPosition(), sizeOf(before));
-    ASSERT_EQ(sizeOf(readFileBytes(boxFile())), sizeOf(before) + 5);
+    // The part of the batch that reached the file is cut off again.
+    ASSERT_EQ(readFileBytes(boxFile()), before);
 
     const FrameRef good = entry(5, "written where the failed batch began");
     runTask(box.backend->writeFrames({good}));
@@ -195,6 +197,25 @@ TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwrites
     LoadedBox again = reopen(box);
     EXPECT_EQ(keysOf(again), (std::vector<Key>{1, 2, 5}));
     runTask(again.backend->close());
+}
+
+TEST_F(StorageBackendTest, DeeplyNestedFrameFailsTheLoadAndCutsNothing) {
+    writeBoxFile({entry("kept", 1)});
+    // One frame with a good checksum whose value is a one-element list in a list, 100,000 deep.
+    const Bytes level = testing::bytesOf({10}) + testing::u32(1);
+    Bytes value;
+    for (int i = 0; i < 100'000; ++i) {
+        value.insert(value.end(), level.begin(), level.end());
+    }
+    value.push_back(0);
+    const Bytes image =
+        readFileBytes(boxFile()) + testing::frame(testing::stringKey("deep"), value);
+    writeFileBytes(boxFile(), image);
+
+    LoadedBox box{open(), std::make_unique<Keystore>(std::make_unique<ChangeNotifier>())};
+    EXPECT_THROW(runTask(box.backend->initialize(registry_, *box.keystore, false)), FormatError);
+    EXPECT_EQ(readFileBytes(boxFile()), image);
+    runTask(box.backend->close());
 }
 
 TEST_F(StorageBackendTest, CloseDeletesTheLockFileAndTheBoxOpensAgain) {
@@ -245,16 +266,11 @@ TEST(StorageBackendChild, OpensTheBoxNamedByTheEnvironment) {
     }
 }
 
-TEST_F(StorageBackendTest, SecondProcessIsRefusedWhileTheBoxIsOpen) {
-    writeBoxFile(fiveFrames());
-    LoadedBox box = openAndLoad();
-    writeFileBytes(outputFile(), encode({entry(9, "an output")}));
-    const Bytes boxBytes = readFileBytes(boxFile());
-    const Bytes outputBytes = readFileBytes(outputFile());
-
+// Has a child process open the box in `directory` and expects the lock to refuse it.
+void expectChildRefused(const QString& directory) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildBoxDirectory), directory());
+    environment.insert(QString::fromLatin1(kChildBoxDirectory), directory);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=StorageBackendChild.*")});
@@ -264,12 +280,36 @@ TEST_F(StorageBackendTest, SecondProcessIsRefusedWhileTheBoxIsOpen) {
     const int wouldBlock = std::make_error_code(std::errc::operation_would_block).value();
     EXPECT_TRUE(output.contains(QStringLiteral("child refused: %1\n").arg(wouldBlock)))
         << output.toStdString();
+}
+
+TEST_F(StorageBackendTest, SecondProcessIsRefusedWhileTheBoxIsOpen) {
+    writeBoxFile(fiveFrames());
+    LoadedBox box = openAndLoad();
+    writeFileBytes(outputFile(), encode({entry(9, "an output")}));
+    const Bytes boxBytes = readFileBytes(boxFile());
+    const Bytes outputBytes = readFileBytes(outputFile());
+
+    expectChildRefused(directory());
 
     EXPECT_TRUE(QFile::exists(lockFile()));
     EXPECT_EQ(readFileBytes(boxFile()), boxBytes);
     EXPECT_EQ(readFileBytes(outputFile()), outputBytes);
     runTask(box.backend->writeFrames({entry(6, "still mine")}));
     runTask(box.backend->close());
+}
+
+TEST_F(StorageBackendTest, OpenRightAfterAnUnawaitedCloseKeepsTheLock) {
+    std::unique_ptr<StorageBackendVm> backend = open();
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        QCoro::Task<> closing = backend->close();
+        std::unique_ptr<StorageBackendVm> next = open();
+        runTask(std::move(closing));
+        backend = std::move(next);
+        ASSERT_TRUE(QFile::exists(lockFile()));
+    }
+    expectChildRefused(directory());
+    runTask(backend->close());
 }
 
 }  // namespace

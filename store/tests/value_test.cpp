@@ -12,7 +12,6 @@ namespace {
 
 TEST(ValueEquality, ScalarsCompareByValueAndKind) {
     EXPECT_EQ(Value(2), Value(2));
-    EXPECT_NE(Value(2), Value(2.0));
     EXPECT_EQ(Value(std::nan("")), Value(std::nan("")));
     EXPECT_EQ(Value(0.0), Value(-0.0));
     EXPECT_EQ(hashValue(Value(0.0)), hashValue(Value(-0.0)));
@@ -21,6 +20,52 @@ TEST(ValueEquality, ScalarsCompareByValueAndKind) {
     EXPECT_NE(Value(DateTime{1000, true}), Value(DateTime{1000, false}));
     EXPECT_NE(Value(DateTime{1000, false}), Value(DateTimeWithoutTZ(1000)));
     EXPECT_EQ(Value(), Value(nullptr));
+}
+
+TEST(ValueEquality, NumbersCompareByValueWhetherIntegerOrDouble) {
+    struct Case {
+        Value integer;
+        Value number;
+        bool equal;
+    };
+    const Case cases[] = {
+        {1, 1.0, true},
+        {0, -0.0, true},
+        {-7, -7.0, true},
+        {std::int64_t{9007199254740993}, 9007199254740992.0, false},
+        {std::numeric_limits<std::int64_t>::max(), 9223372036854775808.0, false},
+        {std::numeric_limits<std::int64_t>::min(), -9223372036854775808.0, true},
+        {1, 1.5, false},
+        {0, std::nan(""), false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE((entry.integer.toString() + QStringLiteral(" and ") + entry.number.toString())
+                         .toStdString());
+        EXPECT_EQ(entry.integer == entry.number, entry.equal);
+        EXPECT_EQ(entry.number == entry.integer, entry.equal);
+        if (entry.equal) {
+            EXPECT_EQ(hashValue(entry.integer), hashValue(entry.number));
+        }
+    }
+    EXPECT_NE(Value(1), Value(true));
+    EXPECT_NE(Value(1), Value("1"));
+}
+
+TEST(OrderedMap, IntegerAndEqualDoubleAreOneKey) {
+    // Past the linear search too, where the keys are hashed.
+    for (const int size : {1, 40}) {
+        SCOPED_TRACE(size);
+        Map map;
+        for (int i = 0; i < size; ++i) {
+            map.set(i + 100, i);
+        }
+        map.set(1, "first");
+        map.set(1.0, "later");
+        ASSERT_EQ(map.size(), static_cast<std::size_t>(size) + 1);
+        EXPECT_EQ(map.entries().back(), Map::Entry(1, "later"));
+        EXPECT_TRUE(map.entries().back().first.holds<std::int64_t>());
+        EXPECT_EQ(*map.find(1.0), Value("later"));
+    }
 }
 
 TEST(ValueEquality, ListsAndMapsCompareByIdentity) {
@@ -95,6 +140,26 @@ TEST(ValueText, NestedValuesAndDateTimes) {
     EXPECT_EQ(Value(DateTime{-1500, true}).toString(),
               QStringLiteral("1969-12-31 23:59:59.998500Z"));
     EXPECT_EQ(Value(BigInt("-12345")).toString(), QStringLiteral("-12345"));
+}
+
+TEST(ValueText, DateTimesAcrossTheWholeStoredRange) {
+    struct Case {
+        std::int64_t milliseconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {8'640'000'000'000'000, "275760-09-13 00:00:00.000Z"},
+        {-8'640'000'000'000'000, "-271821-04-20 00:00:00.000Z"},
+        {253'402'300'799'999, "9999-12-31 23:59:59.999Z"},
+        {951'782'400'000, "2000-02-29 00:00:00.000Z"},
+        {-62'135'596'800'001, "0000-12-31 23:59:59.999Z"},
+        {-62'198'755'200'000, "-0001-01-01 00:00:00.000Z"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.milliseconds);
+        EXPECT_EQ(Value(DateTime{entry.milliseconds * 1000, true}).toString(),
+                  QString::fromLatin1(entry.text));
+    }
 }
 
 TEST(ArvexErrorText, PrefixesTheMessage) {

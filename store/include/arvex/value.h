@@ -1,7 +1,8 @@
 #pragma once
 
 // The dynamic value that a box stores: every kind the box file can encode.
-// Scalars compare by value; lists, maps and object lists are shared and compare by identity.
+// Scalars compare by value, an integer and a double too (1 equals 1.0); lists, maps and object
+// lists are shared and compare by identity.
 
 #include <QString>
 
@@ -46,6 +47,7 @@ public:
 
 class List;
 class Map;
+struct NestedValues;
 class ArvexListImpl;
 using ListRef = std::shared_ptr<List>;
 using MapRef = std::shared_ptr<Map>;
@@ -125,6 +127,11 @@ enum class ElementType { any, byte, integer, floating, boolean, string };
 class List {
 public:
     explicit List(ElementType elementType = ElementType::any, std::vector<Value> items = {});
+    List(const List&) = default;
+    List& operator=(const List&) = default;
+    List(List&&) noexcept = default;
+    List& operator=(List&&) noexcept = default;
+    ~List();
 
     static ListRef make(ElementType elementType, std::initializer_list<Value> items = {});
 
@@ -141,6 +148,8 @@ public:
     static bool accepts(ElementType type, const Value& item);
 
 private:
+    friend struct NestedValues;
+
     ElementType elementType_;
     std::vector<Value> items_;
 };
@@ -155,6 +164,7 @@ public:
     Map& operator=(const Map& other);
     Map(Map&&) noexcept = default;
     Map& operator=(Map&&) noexcept = default;
+    ~Map();
 
     static MapRef make(std::initializer_list<Entry> entries = {});
 
@@ -174,6 +184,8 @@ public:
     void reserve(std::size_t count) { entries_.reserve(count); }
 
 private:
+    friend struct NestedValues;
+
     std::ptrdiff_t indexOf(const Value& key) const;
 
     std::vector<Entry> entries_;

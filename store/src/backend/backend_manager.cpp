@@ -2,10 +2,12 @@
 
 #include "arvex/arvex_error.h"
 #include "backend/box_file_names.h"
+#include "backend/closing_lock_files.h"
 #include "io/file_system.h"
 
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <utility>
 
 namespace arvex {
@@ -30,23 +32,37 @@ QCoro::Task<std::unique_ptr<StorageBackendVm>> BackendManager::open(QString name
     // The lock comes before any box file is touched, so that a process refused here leaves
     // every file of the box as it is. On failure the handle's destructor releases it.
     const QString lockFile = directory + separator_ + name + boxfiles::kLockExtension;
-    std::unique_ptr<RandomAccessFile> lockRaf =
-        co_await RandomAccessFile::open(lockFile, RandomAccessFile::Mode::write);
-    co_await lockRaf->lockExclusive();
+    // A close of this box in this process still holds the lock; it ends by deleting the file.
+    if (const std::shared_ptr<Completion> closing = closinglocks::find(lockFile)) {
+        co_await *closing;
+    }
+    std::unique_ptr<RandomAccessFile> lockRaf;
+    for (;;) {
+        lockRaf = co_await RandomAccessFile::open(lockFile, RandomAccessFile::Mode::write);
+        co_await lockRaf->lockExclusive();
+        // A close of this box in another process may have deleted the file just locked; such
+        // a lock keeps nobody out.
+        if (co_await lockRaf->isStillAtItsPath()) {
+            break;
+        }
+        co_await lockRaf->close();
+    }
 
+    std::unique_ptr<StorageBackendVm> backend;
     std::exception_ptr error;
     try {
         const QString boxFile = co_await findArvexFileAndCleanUp(name, directory);
-        auto backend = std::make_unique<StorageBackendVm>(boxFile, lockFile, std::move(lockRaf));
+        backend = std::make_unique<StorageBackendVm>(boxFile, lockFile, std::move(lockRaf));
         co_await backend->open();
         co_return std::move(backend);
     } catch (...) {
-        // Leaving the try block destroyed the back end and with it the handles it had opened.
         error = std::current_exception();
     }
-    // Releases the lock unless the back end took the handle along.
-    lockRaf.reset();
+    // Deleted before the lock is released, as at close. Dropping the back end closes the
+    // handles it had opened, the lock handle among them once it took it along.
     co_await fs::deleteFile(lockFile);
+    backend.reset();
+    lockRaf.reset();
     std::rethrow_exception(error);
 }
 

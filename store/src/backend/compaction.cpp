@@ -4,6 +4,7 @@
 #include "backend/box_file_names.h"
 #include "backend/buffered_file_reader.h"
 #include "backend/buffered_file_writer.h"
+#include "backend/failure_with_follow_up.h"
 #include "backend/storage_backend_vm.h"
 #include "io/file_system.h"
 
@@ -95,24 +96,56 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
     }
     co_await outputRaf->close();
     if (error) {
-        std::rethrow_exception(error);
+        // Handles and box file are untouched; only the output has to go, or on a full disk it
+        // keeps the disk full.
+        co_await recoverFromFailedCompaction(error, true, false);
     }
 
-    co_await readRaf_->close();
-    co_await writeRaf_->close();
-    co_await fs::renameReplacing(output, boxFile_);
-    // Makes the rename itself survive a power loss.
-    co_await fs::flushDirectory(QFileInfo(boxFile_).path());
-    co_await open();
-
-    std::int64_t total = 0;
-    for (const Placed& frame : placed) {
-        if (frame.offset != -1) {
-            frame.frame->setOffset(total);
-            total += frame.length;
+    bool renamed = false;
+    try {
+        co_await readRaf_->close();
+        co_await writeRaf_->close();
+        co_await fs::renameReplacing(output, boxFile_);
+        renamed = true;
+        // Makes the rename itself survive a power loss.
+        co_await fs::flushDirectory(QFileInfo(boxFile_).path());
+        co_await open();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (renamed) {
+        std::int64_t total = 0;
+        for (const Placed& frame : placed) {
+            if (frame.offset != -1) {
+                frame.frame->setOffset(total);
+                total += frame.length;
+            }
         }
     }
+    if (error) {
+        // Whichever box file is now in place, old or rewritten, later writes must land on it.
+        co_await recoverFromFailedCompaction(error, !renamed, true);
+    }
     compactionPending_ = false;
+}
+
+QCoro::Task<> StorageBackendVm::recoverFromFailedCompaction(std::exception_ptr failure,
+                                                            bool deleteOutput, bool reopen) {
+    std::exception_ptr followUp;
+    try {
+        if (deleteOutput) {
+            co_await fs::deleteFile(compactionOutputOf(boxFile_));
+        }
+        if (reopen) {
+            co_await open();
+        }
+    } catch (...) {
+        followUp = std::current_exception();
+    }
+    if (followUp) {
+        rethrowWithFollowUp(failure, followUp, "tidying up after the failed compaction");
+    }
+    std::rethrow_exception(failure);
 }
 
 }  // namespace arvex

@@ -1,10 +1,15 @@
 #include "backend/storage_backend_vm.h"
 
+#include "backend/closing_lock_files.h"
+#include "backend/failure_with_follow_up.h"
 #include "format/binary_writer_impl.h"
 #include "io/file_system.h"
 
+#include <exception>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace arvex {
@@ -46,31 +51,66 @@ QCoro::Task<> StorageBackendVm::writeBatch(std::vector<FrameRef> frames) {
     for (const FrameRef& frame : frames) {
         frame->setLength(writer.writeFrame(*frame));
     }
+    std::exception_ptr failure;
     try {
         co_await writeRaf_->write(writer.toBytes());
     } catch (...) {
-        // The next batch overwrites whatever part of this one reached the file.
-        writeRaf_->setPosition(appendPosition_);
-        spareBatchBuffer_ = writer.releaseBuffer();
-        throw;
+        failure = std::current_exception();
     }
     spareBatchBuffer_ = writer.releaseBuffer();
+    if (failure) {
+        co_await cutOffFailedBatch(failure);
+    }
     for (const FrameRef& frame : frames) {
         frame->setOffset(appendPosition_);
         appendPosition_ += *frame->length();
     }
 }
 
+QCoro::Task<> StorageBackendVm::cutOffFailedBatch(std::exception_ptr failure) {
+    // Complete frames of the failed batch left in the file would be loaded at the next open.
+    writeRaf_->setPosition(appendPosition_);
+    std::exception_ptr cutFailure;
+    try {
+        co_await writeRaf_->truncate(appendPosition_);
+    } catch (...) {
+        cutFailure = std::current_exception();
+    }
+    if (cutFailure) {
+        rethrowWithFollowUp(failure, cutFailure,
+                            "cutting the box file back to " + std::to_string(appendPosition_) +
+                                " bytes");
+    }
+    std::rethrow_exception(failure);
+}
+
 QCoro::Task<> StorageBackendVm::close() {
-    return sync_.syncReadWrite([this] { return _closeInternal(); });
+    auto closed = std::make_shared<Completion>();
+    closinglocks::add(lockFile_, closed);
+    return sync_.syncReadWrite([this, closed] { return closeAnnounced(closed); });
+}
+
+QCoro::Task<> StorageBackendVm::closeAnnounced(std::shared_ptr<Completion> closed) {
+    std::exception_ptr failure;
+    try {
+        co_await _closeInternal();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    closinglocks::remove(lockFile_, closed);
+    closed->complete();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<> StorageBackendVm::_closeInternal() {
     co_await readRaf_->close();
     co_await writeRaf_->close();
-    // Releases the lock.
-    co_await lockRaf_->close();
+    // Deleted while the lock is held: an open of this box that locks the file after its release
+    // would otherwise find its lock file gone.
     co_await fs::deleteFile(lockFile_);
+    co_await lockRaf_->close();
 }
 
 const TypeRegistry& StorageBackendVm::registry() const {

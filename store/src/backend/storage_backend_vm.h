@@ -7,6 +7,7 @@
 #include "backend/read_write_sync.h"
 #include "format/frame.h"
 #include "format/frame_helper.h"
+#include "io/completion.h"
 #include "io/random_access_file.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,7 +42,7 @@ class StorageBackendVm {
     // Rewrites the box file with only the frames that `frames` gives; a request while one is
     // pending completes at once.
     QCoro::Task<> compact(FrameSource frames);
-    // Closes the handles after every queued task, releases the lock, deletes the lock file.
+    // Closes the handles after every queued task, deletes the lock file, releases the lock.
     QCoro::Task<> close();
 
     // A box file can always be rewritten; boxes still ask, as they would a back end without one.
@@ -52,7 +54,16 @@ class StorageBackendVm {
 
   private:
     QCoro::Task<> writeBatch(std::vector<FrameRef> frames);
+    // Cuts the box file back to appendPosition after a failed write, so that a batch is all or
+    // nothing across a restart too, then passes the write's error on.
+    QCoro::Task<> cutOffFailedBatch(std::exception_ptr failure);
     QCoro::Task<> runCompaction(FrameSource frames);
+    // After a failed compaction step: deletes the compaction output when it did not replace the
+    // box file, reopens the box-file handles when they were closed, then passes `failure` on.
+    QCoro::Task<> recoverFromFailedCompaction(std::exception_ptr failure, bool deleteOutput,
+                                              bool reopen);
+    // _closeInternal, with `closed` completed when it ends, however it ends.
+    QCoro::Task<> closeAnnounced(std::shared_ptr<Completion> closed);
     QCoro::Task<> _closeInternal();
     // The registry set by initialize; writing before it is a programming error.
     const TypeRegistry& registry() const;

@@ -15,8 +15,14 @@ namespace arvex {
 
 namespace {
 
-// A new frame for an entry of a put; refuses a value outside the box's value type.
+// A new frame for an entry of a put; refuses a value outside the box's value type, and a key
+// text that the box file cannot hold as it is: a lone surrogate would be stored as U+FFFD, and
+// after a restart the key would no longer be found.
 FrameRef frameOf(Key key, Value value, const BoxValueType& valueType) {
+    if (key.isString() && !key.asString().isValidUtf16()) {
+        throw ArvexError(QStringLiteral(
+            "A string key must be valid UTF-16: a lone surrogate cannot be stored."));
+    }
     if (!valueType.accepts(value)) {
         throw std::invalid_argument(std::string("The value is not of the box's type ") +
                                     valueType.name + ".");

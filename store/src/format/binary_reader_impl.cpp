@@ -3,8 +3,10 @@
 #include "arvex/arvex.h"
 #include "arvex/arvex_error.h"
 #include "arvex/arvex_list.h"
+#include "arvex/format_error.h"
 #include "format/box_format.h"
 #include "format/crc32.h"
+#include "format/nesting_level.h"
 #include "format/utf8.h"
 
 #include <algorithm>
@@ -162,9 +164,14 @@ Value BinaryReaderImpl::read() {
         case format::kStringList:
             return readStringList();
         case format::kList:
-            return readList();
-        case format::kMap:
-            return readMap();
+        case format::kMap: {
+            const NestingLevel level(nestingDepth_);
+            if (level.tooDeep()) {
+                throw FormatError("Cannot read a value whose lists and maps nest more than " +
+                                  std::to_string(format::kMaxNestingDepth) + " levels deep.");
+            }
+            return typeId == format::kList ? Value(readList()) : Value(readMap());
+        }
         case format::kArvexList:
             return readArvexList();
         default:

@@ -87,6 +87,8 @@ class BinaryReaderImpl final : public BinaryReader {
     // 0 <= offset_ <= limit_ <= byteCount_.
     std::size_t limit_;
     std::size_t offset_ = 0;
+    // Lists and maps being read around the read position.
+    std::size_t nestingDepth_ = 0;
     std::array<SharedText, 256> sharedTexts_;
 };
 

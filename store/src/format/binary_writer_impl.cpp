@@ -4,6 +4,7 @@
 #include "arvex/arvex_list.h"
 #include "format/box_format.h"
 #include "format/crc32.h"
+#include "format/nesting_level.h"
 #include "format/utf8.h"
 
 #include <algorithm>
@@ -118,11 +119,19 @@ void BinaryWriterImpl::write(const Value& value) {
     } else if (const auto* objects = std::get_if<ArvexListRef>(&held)) {
         writeByte(format::kArvexList);
         writeArvexList(**objects);
-    } else if (const auto* list = std::get_if<ListRef>(&held)) {
-        _writeList(**list);
-    } else if (const auto* map = std::get_if<MapRef>(&held)) {
-        writeByte(format::kMap);
-        writeMap(**map);
+    } else if (std::holds_alternative<ListRef>(held) || std::holds_alternative<MapRef>(held)) {
+        const NestingLevel level(nestingDepth_);
+        if (level.tooDeep()) {
+            throw ArvexError(QStringLiteral("Cannot write a value whose lists and maps nest more "
+                                            "than %1 levels deep.")
+                                 .arg(format::kMaxNestingDepth));
+        }
+        if (const auto* list = std::get_if<ListRef>(&held)) {
+            _writeList(**list);
+        } else {
+            writeByte(format::kMap);
+            writeMap(*std::get<MapRef>(held));
+        }
     } else {
         writeWithAdapter(value);
     }

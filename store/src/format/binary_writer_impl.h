@@ -105,6 +105,8 @@ class BinaryWriterImpl final : public BinaryWriter {
     const TypeRegistry& registry_;
     std::vector<std::uint8_t> buffer_;
     std::size_t offset_ = 0;
+    // Lists and maps being written around the write position.
+    std::size_t nestingDepth_ = 0;
 };
 
 }  // namespace arvex

@@ -6,6 +6,7 @@
 //   u32 length | key | value (none in a tombstone) | u32 CRC-32 of everything before it
 // with every number little-endian and every text UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace arvex::format {
@@ -38,6 +39,11 @@ constexpr std::int64_t kMaxIntegerKey = 0xFFFFFFFF;
 constexpr std::size_t kMaxStringKeyBytes = 255;
 constexpr std::size_t kMaxBigIntCharacters = 255;
 constexpr std::int64_t kMaxU32 = 0xFFFFFFFF;
+
+// Lists and maps nest at most this many levels, the outermost being level 1: far more than any
+// stored record needs, and few enough that reading, writing and printing a value stay within
+// any thread's stack.
+constexpr std::size_t kMaxNestingDepth = 256;
 
 // The length field and the checksum.
 constexpr std::int64_t kFrameOverhead = 8;

@@ -48,6 +48,8 @@ class RandomAccessFile {
     QCoro::Task<> flush();
     // An exclusive lock over the whole file, refused at once while another holder has one.
     QCoro::Task<> lockExclusive();
+    // Whether the file at this handle's path is still the open file, not deleted or replaced.
+    QCoro::Task<bool> isStillAtItsPath();
     QCoro::Task<> close();
 
   private:

@@ -150,6 +150,24 @@ QCoro::Task<> RandomAccessFile::lockExclusive() {
     co_await runBlocking(lock);
 }
 
+QCoro::Task<bool> RandomAccessFile::isStillAtItsPath() {
+    const auto compare = [descriptor = descriptor_, path = path_] {
+        struct stat open {};
+        if (::fstat(descriptor, &open) != 0) {
+            fail("Cannot read the status of", path);
+        }
+        struct stat atPath {};
+        if (::stat(QFile::encodeName(path).constData(), &atPath) != 0) {
+            if (errno == ENOENT) {
+                return false;
+            }
+            fail("Cannot read the status of", path);
+        }
+        return open.st_dev == atPath.st_dev && open.st_ino == atPath.st_ino;
+    };
+    co_return co_await runBlocking(compare);
+}
+
 QCoro::Task<> RandomAccessFile::close() {
     const int descriptor = std::exchange(descriptor_, -1);
     const auto closeDescriptor = [descriptor, path = path_] {
