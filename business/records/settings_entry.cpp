@@ -21,9 +21,9 @@ arvex::MapRef settingsEntryAfterSave(const arvex::Value& stored, std::int64_t ts
     const arvex::Value defaults[][2] = {
         {"pin", nullptr},
         {"isAdmin", false},
-        {"scoreTargets", arvex::Map::make({{"op", defaultScoreTargets.op},
-                                           {"gm", defaultScoreTargets.gm},
-                                           {"fx", 0}})},
+        {"scoreTargets",
+         arvex::Map::make(
+             {{"op", defaultScoreTargets.op}, {"gm", defaultScoreTargets.gm}, {"fx", 0}})},
     };
     for (const auto& [key, value] : defaults) {
         if (!entry->contains(key)) {

@@ -1,7 +1,7 @@
 // The home page's state without a window: saves go to the boxes of the process's engine entry
 // object, opened in a fresh folder for each test.
 
-#include "app/home/kurvo_home_page_state.h"
+#include "pages/home/kurvo_home_page_state.h"
 #include "app_boxes_test.h"
 
 #include "arvex/arvex.h"

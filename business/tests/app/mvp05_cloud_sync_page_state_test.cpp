@@ -2,9 +2,9 @@
 // is made, with the boxes of the process's engine entry object opened in a fresh folder for each
 // test.
 
-#include "app/cloud_sync/mvp05_cloud_sync_page_state.h"
-#include "app/home/kurvo_home_page_state.h"
+#include "pages/cloud_sync/mvp05_cloud_sync_page_state.h"
 #include "app_boxes_test.h"
+#include "pages/home/kurvo_home_page_state.h"
 
 #include "arvex/arvex.h"
 #include "run_task.h"

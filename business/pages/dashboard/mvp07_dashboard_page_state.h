@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/dashboard/chart_range.h"
-#include "app/dashboard/date_format.h"
-#include "app/shell/system_clock.h"
+#include "pages/common/system_clock.h"
+#include "pages/dashboard/chart_range.h"
+#include "pages/dashboard/date_format.h"
 #include "records/settings_entry.h"
 
 #include <QtQml/qqmlregistration.h>

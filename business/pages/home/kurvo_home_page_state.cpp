@@ -1,7 +1,7 @@
-#include "app/home/kurvo_home_page_state.h"
+#include "pages/home/kurvo_home_page_state.h"
 
-#include "app/shell/system_clock.h"
-#include "app/shell/unawaited.h"
+#include "pages/common/system_clock.h"
+#include "pages/common/unawaited.h"
 #include "records/advice_log.h"
 #include "records/app_boxes.h"
 #include "records/settings_entry.h"
@@ -78,7 +78,8 @@ QCoro::Task<> KurvoHomePageState::_saveToArvex() {
     const std::shared_ptr<arvex::Box> logs = adviceLogsBox();
     const std::shared_ptr<arvex::Box> prefs = prefsBox();
     const std::int64_t ts = millisecondsOf(clock_());
-    const arvex::MapRef log = makeAdviceLog(ts, tone_, AdviceInput{sales_, cogs_, labor_, expense_});
+    const arvex::MapRef log =
+        makeAdviceLog(ts, tone_, AdviceInput{sales_, cogs_, labor_, expense_});
     const QPointer<KurvoHomePageState> self(this);
 
     co_await logs->put(adviceLogKey(ts, tone_), log);

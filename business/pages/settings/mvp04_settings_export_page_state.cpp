@@ -1,7 +1,7 @@
-#include "app/settings/mvp04_settings_export_page_state.h"
+#include "pages/settings/mvp04_settings_export_page_state.h"
 
-#include "app/settings/pin_record.h"
-#include "app/shell/unawaited.h"
+#include "pages/common/unawaited.h"
+#include "pages/settings/pin_record.h"
 #include "records/app_boxes.h"
 #include "records/settings_entry.h"
 #include "rules/cell_text.h"
@@ -62,9 +62,8 @@ QCoro::Task<> Mvp04SettingsExportPageState::_savePin() {
 }
 
 QCoro::Task<> Mvp04SettingsExportPageState::_saveTargets() {
-    const ScoreTargets targets{
-        parseTarget(gmCtrl_->text()).value_or(defaultScoreTargets.gm),
-        parseTarget(omCtrl_->text()).value_or(defaultScoreTargets.op)};
+    const ScoreTargets targets{parseTarget(gmCtrl_->text()).value_or(defaultScoreTargets.gm),
+                               parseTarget(omCtrl_->text()).value_or(defaultScoreTargets.op)};
     const std::shared_ptr<arvex::Box> prefs = prefsBox();
     const QPointer<Mvp04SettingsExportPageState> self(this);
 
@@ -82,7 +81,8 @@ QCoro::Task<> Mvp04SettingsExportPageState::_exportCsvPreview() {
     listToCsv.appendRow(csv, csvHeader);
     std::vector<QString> row(csvHeader.size());
     for (const arvex::Value& stored : logs->values()) {
-        const std::vector<const arvex::Value*> fields = textKeyedFields(stored, csvHeader, "An advice log");
+        const std::vector<const arvex::Value*> fields =
+            textKeyedFields(stored, csvHeader, "An advice log");
         for (std::size_t index = 0; index < fields.size(); ++index) {
             row[index] = fields[index] != nullptr ? cellText(*fields[index]) : QString();
         }
