@@ -9,32 +9,26 @@ namespace tavrel {
 
 namespace {
 
-// Inserts "," where the ECMAScript pattern \B(?=(\d{3})+(?!\d)) matches: at a position that
-// is not a word boundary and is followed by a run of digits whose length is a multiple of 3.
+// Groups every run of digits by threes from its right end: what replacing
+// \B(?=(\d{3})+(?!\d)) with "," does to fixedPoint's texts, where no digit follows a letter.
 QString groupedByThousands(const QString& text) {
-    const auto isWord = [&](qsizetype i) {
-        if (i < 0 || i >= text.size()) {
-            return false;
-        }
-        const char16_t c = text[i].unicode();
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-               c == u'_';
-    };
-    const auto isDigitAt = [&](qsizetype i) {
-        return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
-    };
-
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     QString grouped;
-    for (qsizetype position = 0; position <= text.size(); ++position) {
-        qsizetype run = 0;
-        while (isDigitAt(position + run)) {
-            ++run;
-        }
-        const bool boundary = isWord(position - 1) != isWord(position);
-        if (!boundary && run > 0 && run % 3 == 0) {
-            grouped += u',';
-        }
-        if (position < text.size()) {
+    grouped.reserve(text.size() + text.size() / 3);
+    for (qsizetype position = 0; position < text.size(); ++position) {
+        if (isDigit(text[position])) {
+            qsizetype runEnd = position;
+            while (runEnd < text.size() && isDigit(text[runEnd])) {
+                ++runEnd;
+            }
+            for (qsizetype digit = position; digit < runEnd; ++digit) {
+                if (digit > position && (runEnd - digit) % 3 == 0) {
+                    grouped += u',';
+                }
+                grouped += text[digit];
+            }
+            position = runEnd - 1;
+        } else {
             grouped += text[position];
         }
     }

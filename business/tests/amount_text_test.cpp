@@ -156,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormatCase{"Fourteen", 0.14, QStringLiteral("14.0%")},
                       FormatCase{"Eight", 0.08, QStringLiteral("8.0%")},
                       FormatCase{"SmallLoss", -0.0004, QStringLiteral("-0.0%")},
+                      // × 100 gives exactly 6.25 and 12.25, which round away from zero.
+                      FormatCase{"HalfwayUp", 0.0625, QStringLiteral("6.3%")},
+                      FormatCase{"HalfwayOfAnInexactFraction", 0.1225, QStringLiteral("12.3%")},
+                      FormatCase{"HalfwayDown", -0.0625, QStringLiteral("-6.3%")},
                       FormatCase{"Whole", 1, QStringLiteral("100.0%")},
                       FormatCase{"Huge", 1e19, QStringLiteral("1e+21%")},
                       FormatCase{"NaN", nan, QStringLiteral("NaN%")}),

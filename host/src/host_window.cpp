@@ -6,9 +6,12 @@
 
 HostWindow::HostWindow(const desktop::EngineProject& project) : project(project) {}
 
-// The members go in reverse order: a view controller still held (the native window was never
-// destroyed, as after a failed AfterWindowCreated), then the project; then the base part.
-HostWindow::~HostWindow() = default;
+// A view controller is still held when the native window was never destroyed: after a failed
+// AfterWindowCreated, or when a quit message ended the loop while the window was open. It goes
+// as in BeforeWindowDestroyed; then the project, then the base part.
+HostWindow::~HostWindow() {
+    view_controller.reset();
+}
 
 LRESULT HostWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,
                                         LPARAM lparam) noexcept {

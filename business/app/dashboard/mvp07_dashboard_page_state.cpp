@@ -1,8 +1,11 @@
 #include "app/dashboard/mvp07_dashboard_page_state.h"
 
+#include "app/dashboard/monotone_curve.h"
+#include "app/dashboard/touched_point.h"
 #include "app/dashboard/type_error.h"
 #include "app/shell/run_reported.h"
 #include "app/shell/system_clock.h"
+#include "rules/amount_text.h"
 
 #include "arvex/arvex.h"
 
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +24,9 @@ namespace tavrel {
 namespace {
 
 constexpr std::int64_t microsecondsPerDay = 86400000000;
+// Samples of a drawn margin line across the whole chart: a few pixels apart at the window's
+// width.
+constexpr int curveSteps = 240;
 
 bool isMissing(const arvex::Value* value) {
     return value == nullptr || value->isNull();
@@ -113,8 +120,22 @@ QString Mvp07DashboardPageState::date(double x) const {
     return dateFmt_.format(static_cast<std::int64_t>(std::trunc(x)));
 }
 
+QString Mvp07DashboardPageState::pct(double fraction) const {
+    return tavrel::pct(fraction);
+}
+
 QString Mvp07DashboardPageState::tooltipText(QPointF point) const {
     return date(point.x()) + QLatin1Char('\n') + pct(point.y());
+}
+
+QVariantList Mvp07DashboardPageState::touchedPoints(double x, double distance) const {
+    QVariantList touched;
+    for (const QList<QPointF>& line : _lines()) {
+        if (const std::optional<QPointF> point = touchedPoint(line, x, distance)) {
+            touched.append(*point);
+        }
+    }
+    return touched;
 }
 
 void Mvp07DashboardPageState::fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries* targetGm,
@@ -122,19 +143,11 @@ void Mvp07DashboardPageState::fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries*
     if (gm == nullptr || om == nullptr || targetGm == nullptr || targetOm == nullptr) {
         throw std::invalid_argument("The trend chart needs four lines.");
     }
-    const auto pointsOf = [](const QList<Pt>& points) {
-        QList<QPointF> xy;
-        xy.reserve(points.size());
-        for (const Pt& point : points) {
-            xy.append(QPointF(static_cast<double>(point.t), point.v));
-        }
-        return xy;
-    };
-    gm->replace(pointsOf(gmPts_));
-    om->replace(pointsOf(omPts_));
-    const ChartRange range = _range();
-    targetGm->replace({QPointF(range.xStart, targetGm_), QPointF(range.xEnd, targetGm_)});
-    targetOm->replace({QPointF(range.xStart, targetOm_), QPointF(range.xEnd, targetOm_)});
+    const std::array<QList<QPointF>, 4> lines = _lines();
+    gm->replace(monotoneCurve(lines[0], curveSteps));
+    om->replace(monotoneCurve(lines[1], curveSteps));
+    targetGm->replace(lines[2]);
+    targetOm->replace(lines[3]);
 }
 
 void Mvp07DashboardPageState::_reload() {
@@ -233,8 +246,7 @@ Mvp07DashboardPageState::Summary Mvp07DashboardPageState::_summary(const QList<P
         min = std::min(min, point.v);
         max = std::max(max, point.v);
     }
-    return Summary{pctFmt_.format(min), pctFmt_.format(sum / static_cast<double>(points.size())),
-                   pctFmt_.format(max)};
+    return Summary{pct(min), pct(sum / static_cast<double>(points.size())), pct(max)};
 }
 
 QVariantMap Mvp07DashboardPageState::Summary::toMap() const {
@@ -246,6 +258,22 @@ ChartRange Mvp07DashboardPageState::_range() const {
     return hasData() ? chartRange(static_cast<double>(gmPts_.front().t),
                                   static_cast<double>(gmPts_.back().t))
                      : chartRange(0, 1);
+}
+
+std::array<QList<QPointF>, 4> Mvp07DashboardPageState::_lines() const {
+    const auto pointsOf = [](const QList<Pt>& points) {
+        QList<QPointF> xy;
+        xy.reserve(points.size());
+        for (const Pt& point : points) {
+            xy.append(QPointF(static_cast<double>(point.t), point.v));
+        }
+        return xy;
+    };
+    const ChartRange range = _range();
+    return {pointsOf(gmPts_),
+            pointsOf(omPts_),
+            {QPointF(range.xStart, targetGm_), QPointF(range.xEnd, targetGm_)},
+            {QPointF(range.xStart, targetOm_), QPointF(range.xEnd, targetOm_)}};
 }
 
 }  // namespace tavrel

@@ -2,7 +2,6 @@
 
 #include "app/dashboard/chart_range.h"
 #include "app/dashboard/date_format.h"
-#include "app/dashboard/pct_format.h"
 #include "app/shell/system_clock.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -10,9 +9,11 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtCharts/QXYSeries>
 
+#include <array>
 #include <cstdint>
 
 namespace tavrel {
@@ -64,12 +65,18 @@ class Mvp07DashboardPageState : public QObject {
     // The smoothing chip, with its new selected state; reloads.
     Q_INVOKABLE void setSmoothing(bool selected);
 
-    Q_INVOKABLE QString pct(double fraction) const { return pctFmt_.format(fraction); }
+    // A fraction as the percentage text of every page: 0.0625 gives "6.3%".
+    Q_INVOKABLE QString pct(double fraction) const;
     // The local date of a chart x, in milliseconds since the epoch (truncated to whole ones).
     Q_INVOKABLE QString date(double x) const;
     // The tooltip of a chart point: its date, a line feed and its value.
     Q_INVOKABLE QString tooltipText(QPointF point) const;
-    // Puts the series and the two target lines into the chart's four lines, in one step each.
+    // The points of a touch at chart x `x`: of each of the four lines (gross margin, operating
+    // margin, their targets, in this order), its data point nearest to `x` when that lies
+    // within `distance` of it.
+    Q_INVOKABLE QVariantList touchedPoints(double x, double distance) const;
+    // Puts the series, drawn as monotone curves, and the two target lines into the chart's four
+    // lines, in one step each.
     Q_INVOKABLE void fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries* targetGm,
                                QXYSeries* targetOm) const;
 
@@ -103,10 +110,11 @@ class Mvp07DashboardPageState : public QObject {
     static QList<Pt> _ma(const QList<Pt>& points);
     Summary _summary(const QList<Pt>& points) const;
     ChartRange _range() const;
+    // The data points of the chart's four lines, in their order.
+    std::array<QList<QPointF>, 4> _lines() const;
 
     int days_ = 30;
     bool smooth_ = true;
-    PctFormat pctFmt_;
     DateFormat dateFmt_;
     QList<Pt> gmPts_;
     QList<Pt> omPts_;

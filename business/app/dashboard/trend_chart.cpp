@@ -43,29 +43,4 @@ void TrendChart::setGridPen(QAbstractAxis* axis, qreal width, const QColor& colo
     target.setGridLinePen(pen);
 }
 
-QPointF TrendChart::nearestPoint(const QXYSeries* series, QPointF touched) {
-    const QXYSeries& line = required(series, "No line to look the point up in.");
-    int low = 0;
-    int high = line.count();
-    if (high == 0) {
-        return touched;
-    }
-    // The first point at or right of the touch, then whichever neighbour is nearer.
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (line.at(middle).x() < touched.x()) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    if (low == line.count()) {
-        return line.at(low - 1);
-    }
-    if (low > 0 && touched.x() - line.at(low - 1).x() <= line.at(low).x() - touched.x()) {
-        return line.at(low - 1);
-    }
-    return line.at(low);
-}
-
 }  // namespace tavrel

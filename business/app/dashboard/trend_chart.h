@@ -4,14 +4,12 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
-#include <QPointF>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QXYSeries>
 
 namespace tavrel {
 
-// What QML cannot say to a trend chart by itself: pens (widths, dash patterns) and the data
-// point nearest to a touch.
+// What QML cannot say to a trend chart by itself: pens (widths, dash patterns).
 class TrendChart : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,9 +23,6 @@ class TrendChart : public QObject {
     Q_INVOKABLE static void setLinePen(QXYSeries* series, qreal width, const QList<qreal>& dashes);
     // Sets the width and colour of the axis's grid lines.
     Q_INVOKABLE static void setGridPen(QAbstractAxis* axis, qreal width, const QColor& color);
-    // The point of `series` whose x lies nearest to that of `touched`; `touched` itself when
-    // the series is empty. REQUIRES: the series' points are in ascending x.
-    Q_INVOKABLE static QPointF nearestPoint(const QXYSeries* series, QPointF touched);
 };
 
 }  // namespace tavrel

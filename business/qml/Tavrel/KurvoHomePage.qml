@@ -25,6 +25,8 @@ Page {
 
         outlined: true
         Layout.fillWidth: true
+        // Equal preferred widths share the grid's width equally, whatever the values need.
+        Layout.preferredWidth: 1
 
         ColumnLayout {
             spacing: 4
@@ -85,6 +87,7 @@ Page {
             Item { Layout.preferredHeight: 0 }
 
             GridLayout {
+                Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 columns: 2
@@ -190,7 +193,7 @@ Page {
                     color: ColorScheme.onSurface
                     selectionColor: ColorScheme.primaryContainer
                     selectedTextColor: ColorScheme.onPrimaryContainer
-                    font.pointSize: 14
+                    font.pixelSize: 14
                     textFormat: TextEdit.RichText
                 }
             }

@@ -152,21 +152,29 @@ Page {
                     readonly property real labelRow: 28
                     readonly property real span: page.state.xEnd - page.state.xStart
 
-                    // Shows the tooltip at the point of `line` nearest to `touched`.
-                    function showTip(line, touched) {
-                        const point = TrendChart.nearestPoint(line, touched);
-                        const at = chart.mapToPosition(point, line);
-                        tipText.text = page.state.tooltipText(point);
-                        tip.x = Math.max(0, Math.min(trend.width - tip.width, at.x - tip.width / 2));
-                        tip.y = Math.max(0, at.y - tip.height - 8);
-                        tip.visible = true;
-                    }
-                    function hoverTip(line, touched, entered) {
-                        if (entered) {
-                            trend.showTip(line, touched);
-                        } else {
+                    // How far from a touch, in pixels, a line's point still counts as touched.
+                    readonly property real touchDistance: 10
+                    // Where the tooltip wants to be: centred on the touched x, above the highest
+                    // touched point.
+                    property real tipCentre
+                    property real tipAbove
+
+                    // Shows one tooltip item for each line with a point at the touched x, in
+                    // the lines' order.
+                    function showTip(position) {
+                        const plot = chart.plotArea;
+                        const touched = page.state.touchedPoints(
+                            chart.mapToValue(position, gmLine).x,
+                            trend.touchDistance * trend.span / plot.width);
+                        if (touched.length === 0) {
                             tip.visible = false;
+                            return;
                         }
+                        tipItems.model = touched.map(point => page.state.tooltipText(point));
+                        const places = touched.map(point => chart.mapToPosition(point, gmLine));
+                        trend.tipCentre = places[0].x;
+                        trend.tipAbove = Math.min(...places.map(place => place.y));
+                        tip.visible = true;
                     }
                     function fill() {
                         page.state.fillChart(gmLine, omLine, gmTarget, omTarget);
@@ -208,33 +216,27 @@ Page {
                             labelsVisible: false
                         }
 
-                        SplineSeries {
+                        // The margins are drawn as monotone curves, sampled into straight pieces,
+                        // so that no line runs back in time or past its logs' values.
+                        LineSeries {
                             id: gmLine
                             axisX: xAxis
                             axisY: yAxis
-                            onHovered: (point, state) => trend.hoverTip(gmLine, point, state)
-                            onPressed: point => trend.showTip(gmLine, point)
                         }
-                        SplineSeries {
+                        LineSeries {
                             id: omLine
                             axisX: xAxis
                             axisY: yAxis
-                            onHovered: (point, state) => trend.hoverTip(omLine, point, state)
-                            onPressed: point => trend.showTip(omLine, point)
                         }
                         LineSeries {
                             id: gmTarget
                             axisX: xAxis
                             axisY: yAxis
-                            onHovered: (point, state) => trend.hoverTip(gmTarget, point, state)
-                            onPressed: point => trend.showTip(gmTarget, point)
                         }
                         LineSeries {
                             id: omTarget
                             axisX: xAxis
                             axisY: yAxis
-                            onHovered: (point, state) => trend.hoverTip(omTarget, point, state)
-                            onPressed: point => trend.showTip(omTarget, point)
                         }
 
                         // The chart theme gives every line its colour when the chart takes it
@@ -287,21 +289,53 @@ Page {
                         }
                     }
 
+                    // A touch, or the mouse over the plot, shows the tooltip.
+                    MouseArea {
+                        objectName: "chartTouchArea"
+                        x: chart.plotArea.x
+                        y: chart.plotArea.y
+                        width: chart.plotArea.width
+                        height: chart.plotArea.height
+                        hoverEnabled: true
+                        onPressed: mouse => trend.showTip(mapToItem(chart, mouse.x, mouse.y))
+                        onPositionChanged: mouse => trend.showTip(
+                                               mapToItem(chart, mouse.x, mouse.y))
+                        onExited: tip.visible = false
+                    }
+
                     Rectangle {
                         id: tip
                         objectName: "chartTooltip"
                         visible: false
-                        width: tipText.implicitWidth + 16
-                        height: tipText.implicitHeight + 8
+                        x: Math.max(chart.plotArea.x, Math.min(chart.plotArea.x
+                            + chart.plotArea.width - width, trend.tipCentre - width / 2))
+                        y: Math.max(chart.plotArea.y, Math.min(chart.plotArea.y
+                            + chart.plotArea.height - height, trend.tipAbove - height - 8))
+                        width: tipColumn.implicitWidth + 16
+                        height: tipColumn.implicitHeight + 8
                         radius: 4
                         color: ColorScheme.inverseSurface
 
-                        Label {
-                            id: tipText
+                        Column {
+                            id: tipColumn
                             anchors.centerIn: parent
-                            horizontalAlignment: Text.AlignHCenter
-                            color: ColorScheme.inverseOnSurface
-                            font.pixelSize: 12
+                            spacing: 4
+
+                            Repeater {
+                                id: tipItems
+
+                                Label {
+                                    required property int index
+                                    required property string modelData
+
+                                    objectName: "chartTooltipItem" + index
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: modelData
+                                    color: ColorScheme.inverseOnSurface
+                                    font.pixelSize: 12
+                                }
+                            }
                         }
                     }
                 }

@@ -95,6 +95,23 @@ TEST_F(KurvoHomePageStateTest, ApplyReadsEveryFieldAndLeavesTheTextsAsTyped) {
     EXPECT_EQ(*changes, 1);
 }
 
+// Sales 1,000,000 and operating profits of 62,500, 122,500 and -62,500: the margins are
+// halfway cases of one decimal, which round away from zero, on the card and in the advice.
+TEST_F(KurvoHomePageStateTest, HalfwayMarginsRoundAwayFromZero) {
+    const struct {
+        const char* expense;
+        const char* margin;
+    } cases[] = {{"157500", "6.3%"}, {"97500", "12.3%"}, {"282500", "-6.3%"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expense);
+        type(state_.expenseCtrl(), c.expense);
+        apply();
+        const QString margin = QString::fromUtf8(c.margin);
+        EXPECT_EQ(state_.operatingMarginText(), margin);
+        EXPECT_TRUE(state_.advice().contains("OM " + margin)) << state_.advice().toStdString();
+    }
+}
+
 TEST_F(KurvoHomePageStateTest, ToneChangesOnlyTheAdvice) {
     const auto amounts = count(&KurvoHomePageState::amountsChanged);
     const auto advice = count(&KurvoHomePageState::adviceChanged);

@@ -5,7 +5,7 @@
 #include "app/dashboard/mvp07_dashboard_page_state.h"
 #include "app/dashboard/chart_range.h"
 #include "app/dashboard/date_format.h"
-#include "app/dashboard/pct_format.h"
+#include "app/dashboard/touched_point.h"
 #include "app/dashboard/trend_chart.h"
 #include "app/dashboard/type_error.h"
 #include "app_boxes_test.h"
@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QPen>
 #include <QTime>
+#include <QVariantList>
 #include <QtCharts/QLineSeries>
 
 #include <gtest/gtest.h>
@@ -409,15 +410,35 @@ TEST(ChartRangeTest, WidensOnlyBelowOneMillisecondAndStepsBySixthsOfAtLeastOne) 
     }
 }
 
-TEST(PctFormatTest, FormatsFractionsAsPercentWithOneDecimal) {
-    const PctFormat format;
+// Fixed-point text of the exact fraction × 100, halfway away from zero, as on the home page:
+// 0.0625 × 100 is exactly 6.25 and 0.1225 × 100 exactly 12.25.
+TEST_F(Mvp07DashboardPageStateTest, FormatsFractionsAsPercentWithOneDecimal) {
+    const Mvp07DashboardPageState& state = reload();
     const std::pair<double, const char*> cases[] = {
-        {0.35, "35.0%"}, {0.1234, "12.3%"}, {-0.05, "-5.0%"}, {12.3456, "1234.6%"},
-        {0, "0.0%"},     {0.6, "60.0%"},    {0.75, "75.0%"},
+        {0.35, "35.0%"},   {0.1234, "12.3%"},  {-0.05, "-5.0%"}, {12.3456, "1234.6%"},
+        {0, "0.0%"},       {0.6, "60.0%"},     {0.75, "75.0%"},  {0.0625, "6.3%"},
+        {0.1225, "12.3%"}, {-0.0625, "-6.3%"}, {0.3, "30.0%"},   {-0.0004, "-0.0%"},
     };
     for (const auto& [fraction, text] : cases) {
-        EXPECT_EQ(format.format(fraction), QString::fromUtf8(text)) << fraction;
+        EXPECT_EQ(state.pct(fraction), QString::fromUtf8(text)) << fraction;
     }
+}
+
+TEST_F(Mvp07DashboardPageStateTest, SummaryTargetsAndTooltipRoundHalfwayPercentagesUp) {
+    putLog(now - 3 * day, 0.0625, -0.0625);
+    putLog(now - 2 * day, 0.1225, 0.0625);
+    putLog(now - day, -0.0625, 0.1225);
+    runTask(prefs_->put("scoreTargets", arvex::Map::make({{"gm", 0.1225}, {"op", 0.0625}})));
+    Mvp07DashboardPageState& state = reload(30, false);
+
+    // (0.0625 + 0.1225 - 0.0625) / 3 is 0.0408…
+    EXPECT_EQ(summary(gmPts()), (Strings{"-6.3%", "4.1%", "12.3%"}));
+    EXPECT_EQ(summary(omPts()), (Strings{"-6.3%", "4.1%", "12.3%"}));
+    EXPECT_EQ(state.pct(state.targetGm()), QStringLiteral("12.3%"));
+    EXPECT_EQ(state.pct(state.targetOm()), QStringLiteral("6.3%"));
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(now - 3 * day);
+    EXPECT_EQ(state.tooltipText(QPointF(static_cast<double>(now - 3 * day), 0.0625)),
+              at.toString(QStringLiteral("MM/dd")) + QStringLiteral("\n6.3%"));
 }
 
 TEST(DateFormatTest, FormatsTheLocalMonthAndDay) {
@@ -447,25 +468,48 @@ TEST_F(Mvp07DashboardPageStateTest, FillsTheChartLinesFromTheSeriesAndTheTargets
     state.fillChart(&gm, &om, &targetGm, &targetOm);
     const double first = static_cast<double>(now - 2 * day);
     const double last = static_cast<double>(now - day);
-    EXPECT_EQ(gm.points(), (QList<QPointF>{{first, 0.30}, {last, 0.36}}));
-    EXPECT_EQ(om.points(), (QList<QPointF>{{first, 0.10}, {last, 0.14}}));
+    // The margins as curves from their first to their last point.
+    ASSERT_GT(gm.count(), 2);
+    EXPECT_EQ(gm.points().front(), QPointF(first, 0.30));
+    EXPECT_EQ(gm.points().back(), QPointF(last, 0.36));
+    ASSERT_GT(om.count(), 2);
+    EXPECT_EQ(om.points().front(), QPointF(first, 0.10));
+    EXPECT_EQ(om.points().back(), QPointF(last, 0.14));
     EXPECT_EQ(targetGm.points(), (QList<QPointF>{{first, 0.4}, {last, 0.4}}));
     EXPECT_EQ(targetOm.points(), (QList<QPointF>{{first, 0.12}, {last, 0.12}}));
     EXPECT_THROW(state.fillChart(&gm, nullptr, &targetGm, &targetOm), std::invalid_argument);
 }
 
-TEST(TrendChartTest, NearestPointIsTheDataPointNearestInX) {
-    QLineSeries line;
-    line.append({QPointF(0, 0.1), QPointF(10, 0.2), QPointF(20, 0.3)});
-    const std::pair<double, QPointF> cases[] = {
-        {-5, {0, 0.1}},  {4, {0, 0.1}},   {5, {0, 0.1}},   {6, {10, 0.2}},
-        {10, {10, 0.2}}, {19, {20, 0.3}}, {99, {20, 0.3}},
+// One point for each line with a data point within the distance, in the lines' order: the
+// margins have one at every log, the target lines only at the two ends.
+TEST_F(Mvp07DashboardPageStateTest, TouchedPointsAreOnePerLineWithADataPointNearTheTouch) {
+    putLog(now - 2 * day, 0.30, 0.10);
+    putLog(now - day, 0.36, 0.14);
+    putLog(now, 0.42, 0.18);
+    const Mvp07DashboardPageState& state = reload(30, false);
+    const double first = static_cast<double>(now - 2 * day);
+    const double middle = static_cast<double>(now - day);
+    const double hour = day / 24;
+
+    EXPECT_EQ(state.touchedPoints(middle + hour, 2 * hour),
+              (QVariantList{QPointF(middle, 0.36), QPointF(middle, 0.14)}));
+    EXPECT_EQ(state.touchedPoints(first - hour, 2 * hour),
+              (QVariantList{QPointF(first, 0.30), QPointF(first, 0.10), QPointF(first, 0.35),
+                            QPointF(first, 0.10)}));
+    EXPECT_EQ(state.touchedPoints(middle + 3 * hour, 2 * hour), QVariantList());
+}
+
+TEST(TouchedPointTest, IsTheDataPointNearestInXWithinTheDistance) {
+    const QList<QPointF> line = {QPointF(0, 0.1), QPointF(10, 0.2), QPointF(20, 0.3)};
+    const std::pair<double, std::optional<QPointF>> cases[] = {
+        {-5, QPointF(0, 0.1)},  {4, QPointF(0, 0.1)},   {5, QPointF(0, 0.1)},
+        {6, QPointF(10, 0.2)},  {10, QPointF(10, 0.2)}, {19, QPointF(20, 0.3)},
+        {26, QPointF(20, 0.3)}, {-7, std::nullopt},     {27, std::nullopt},
     };
     for (const auto& [x, expected] : cases) {
-        EXPECT_EQ(TrendChart::nearestPoint(&line, QPointF(x, 0.5)), expected) << x;
+        EXPECT_EQ(touchedPoint(line, x, 6), expected) << x;
     }
-    QLineSeries empty;
-    EXPECT_EQ(TrendChart::nearestPoint(&empty, QPointF(3, 0.5)), QPointF(3, 0.5));
+    EXPECT_EQ(touchedPoint({}, 3, 6), std::nullopt);
 }
 
 TEST(TrendChartTest, DashedPenKeepsItsColourAndCountsDashesInPixels) {

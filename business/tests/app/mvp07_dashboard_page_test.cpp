@@ -3,6 +3,7 @@
 // test runs in a process of its own (ctest).
 
 #include "app_boxes_test.h"
+#include "expect_monotone.h"
 #include "page_harness.h"
 
 #include "arvex/arvex.h"
@@ -11,13 +12,14 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFont>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 
@@ -26,31 +28,32 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavrel {
 namespace {
 
 using arvex::testing::runTask;
 using testing::findItem;
+using testing::settle;
 
 constexpr std::int64_t day = 86400000;
 
-// Lets the window lay out and draw.
-void settle() {
-    for (int round = 0; round < 20; ++round) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
+// One stored log: its age and margins.
+struct Log {
+    double daysAgo;
+    double gm;
+    double om;
+};
 
 class Mvp07DashboardPageTest : public testing::AppBoxesTest {
   protected:
     void SetUp() override {
         AppBoxesTest::SetUp();
-        for (const auto& [daysAgo, gm] : {std::pair{3, 0.30}, {2, 0.36}, {1, 0.45}}) {
-            const std::int64_t ts = now_ - daysAgo * day;
+        for (const Log& log : storedLogs()) {
+            const std::int64_t ts = tsOf(log);
             runTask(logs_->put(QString::number(ts),
-                               arvex::Map::make({{"ts", ts}, {"gm", gm}, {"om", 0.1}})));
+                               arvex::Map::make({{"ts", ts}, {"gm", log.gm}, {"om", log.om}})));
         }
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine_,
@@ -66,11 +69,38 @@ class Mvp07DashboardPageTest : public testing::AppBoxesTest {
         ASSERT_NE(chart_, nullptr);
     }
 
+    virtual std::vector<Log> storedLogs() const {
+        return {{3, 0.30, 0.1}, {2, 0.36, 0.1}, {1, 0.45, 0.1}};
+    }
+    std::int64_t tsOf(const Log& log) const {
+        return now_ - static_cast<std::int64_t>(log.daysAgo * day);
+    }
+
+    void click(const char* name) {
+        QQuickItem* item = findItem(page_.get(), QString::fromUtf8(name));
+        ASSERT_NE(item, nullptr) << name;
+        QMetaObject::invokeMethod(item, "clicked");
+        settle();
+    }
+
     QXYSeries* line(int index) const {
         QAbstractSeries* series = nullptr;
         QMetaObject::invokeMethod(chart_, "series", Q_RETURN_ARG(QAbstractSeries*, series),
                                   Q_ARG(int, index));
         return qobject_cast<QXYSeries*>(series);
+    }
+
+    // The texts of the tooltip's items, in order.
+    QStringList tooltipItems() const {
+        QStringList texts;
+        for (int index = 0;; ++index) {
+            const QQuickItem* item =
+                findItem(page_.get(), QStringLiteral("chartTooltipItem") + QString::number(index));
+            if (item == nullptr) {
+                return texts;
+            }
+            texts.append(item->property("text").toString());
+        }
     }
 
     // Moves the mouse, with no button down, onto the chart's place of `value` on `series`.
@@ -100,10 +130,12 @@ TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInTheme
     const double last = static_cast<double>(now_ - day);
     ASSERT_NE(line(3), nullptr);
 
-    EXPECT_EQ(line(0)->count(), 3);
-    EXPECT_NEAR(line(0)->at(2).y(), 0.37, 1e-12);
-    EXPECT_EQ(line(0)->at(2).x(), last);
-    EXPECT_EQ(line(1)->count(), 3);
+    // The smoothed margins, drawn as curves through their points.
+    EXPECT_EQ(line(0)->points().front(), QPointF(first, 0.30));
+    EXPECT_NEAR(line(0)->points().back().y(), 0.37, 1e-12);
+    EXPECT_EQ(line(0)->points().back().x(), last);
+    EXPECT_EQ(line(1)->points().front(), QPointF(first, 0.10));
+    EXPECT_EQ(line(1)->points().back().x(), last);
     EXPECT_EQ(line(2)->points(), (QList<QPointF>{{first, 0.35}, {last, 0.35}}));
     EXPECT_EQ(line(3)->points(), (QList<QPointF>{{first, 0.10}, {last, 0.10}}));
     for (int index = 0; index < 4; ++index) {
@@ -130,18 +162,61 @@ TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInTheme
     EXPECT_DOUBLE_EQ(x->gridLinePen().widthF(), 0.5);
 }
 
-TEST_F(Mvp07DashboardPageTest, HoveringALineShowsTheDateAndValueOfItsNearestPoint) {
+TEST_F(Mvp07DashboardPageTest, HoveringShowsOneItemForEachLineWithAPointAtThatX) {
     QQuickItem* tip = findItem(page_.get(), QStringLiteral("chartTooltip"));
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(tip->isVisible());
+    const auto dateOf = [this](int daysAgo) {
+        return QDateTime::fromMSecsSinceEpoch(now_ - daysAgo * day).toString("MM/dd");
+    };
 
-    // A little right of the middle log, on the gross-margin line.
-    const QPointF middle = line(0)->at(1);
-    hover(line(0), middle + QPointF(day / 20.0, 0));
-
+    // A little right of the middle log, on the gross-margin line: both margins have a point
+    // there, the target lines do not.
+    hover(line(0), QPointF(static_cast<double>(now_ - 2 * day + day / 100), 0.33));
     ASSERT_TRUE(tip->isVisible());
-    const QString date = QDateTime::fromMSecsSinceEpoch(now_ - 2 * day).toString("MM/dd");
-    EXPECT_EQ(tip->childItems().value(0)->property("text").toString(), date + "\n33.0%");
+    EXPECT_EQ(tooltipItems(), (QStringList{dateOf(2) + "\n33.0%", dateOf(2) + "\n10.0%"}));
+
+    // At the first log every line has a point, and the box stays inside the plot, clear of the
+    // axis labels at its left.
+    hover(line(2), line(2)->at(0));
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tooltipItems(), (QStringList{dateOf(3) + "\n30.0%", dateOf(3) + "\n10.0%",
+                                           dateOf(3) + "\n35.0%", dateOf(3) + "\n10.0%"}));
+    const QRectF plot = chart_->property("plotArea").toRectF();
+    const QRectF box = tip->mapRectToItem(chart_, tip->boundingRect());
+    EXPECT_TRUE(plot.contains(box)) << box.x() << ' ' << box.y() << " in " << plot.x() << ' '
+                                    << plot.y() << ' ' << plot.width() << ' ' << plot.height();
+    for (int index = 0; index < 4; ++index) {
+        const QQuickItem* item =
+            findItem(page_.get(), QStringLiteral("chartTooltipItem") + QString::number(index));
+        EXPECT_EQ(item->property("font").value<QFont>().pixelSize(), 12);
+        EXPECT_EQ(item->property("horizontalAlignment").toInt(), Qt::AlignHCenter);
+    }
+}
+
+// Logs from 400 days to a tenth of a day old, unevenly spaced, with steep changes between close
+// ones, where a spline through the points runs back in time and overshoots.
+class Mvp07DashboardUnevenLogsTest : public Mvp07DashboardPageTest {
+  protected:
+    std::vector<Log> storedLogs() const override {
+        return {{400, 0.05, 0.02},  {399.9, 0.55, 0.30}, {200, 0.10, 0.05}, {30, 0.50, 0.25},
+                {29.9, 0.05, 0.01}, {1, 0.30, 0.12},     {0.1, 0.45, 0.20}};
+    }
+};
+
+TEST_F(Mvp07DashboardUnevenLogsTest, MarginLinesNeverRunBackInTimeNorPastTheirPoints) {
+    click("chipAll");
+    click("smoothChip");
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        // The chart draws the given points joined by straight pieces.
+        ASSERT_EQ(line(index)->type(), QAbstractSeries::SeriesTypeLine);
+        QList<QPointF> points;
+        for (const Log& log : storedLogs()) {
+            points.append(QPointF(static_cast<double>(tsOf(log)), index == 0 ? log.gm : log.om));
+        }
+        testing::expectMonotoneThrough(points, line(index)->points());
+    }
 }
 
 // A stored log of another shape stops the reload at creation and at a chip tap. The error

@@ -1,12 +1,15 @@
 #include "page_harness.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QQmlComponent>
+#include <QThread>
 #include <QVariant>
 
 #include <stdexcept>
 
 namespace tavrel::testing {
+
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (item->objectName() == name) {
         return item;
@@ -17,6 +20,13 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
         }
     }
     return nullptr;
+}
+
+void settle() {
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
 }
 
 PageHarness::PageHarness(const QString& page) {

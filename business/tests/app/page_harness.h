@@ -12,6 +12,9 @@ namespace tavrel::testing {
 // The first item named `name` in the item tree of `item`, `item` itself included, or null.
 QQuickItem* findItem(QQuickItem* item, const QString& name);
 
+// Runs the event loop for a moment, so that a window lays out and draws.
+void settle();
+
 // One page of the app's QML module on a navigator of its own, without a window. The navigator's
 // messenger keeps the messages that it is given, and pages open and close without transitions.
 class PageHarness {

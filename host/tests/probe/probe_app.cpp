@@ -1,8 +1,11 @@
 // The probe: a stand-in application library for the host's tests under Wine, built as
 // data\app.so. It reports (support/report.h) what it received and what it sees of the host,
 // starts up through the window-manager plug-in as the app does, then gives the host's window a
-// font change, a theme change and a new size, and closes it. Its lines, besides those of
-// window_facts.h, resource_facts.h and import_hooks.h:
+// font change, a theme change, a new size and a DPI change, and closes it. The environment
+// variable TAVREL_PROBE_ENDING ("close" when not set) changes the end: "quit" posts a quit
+// message to the thread while the window is open instead, and "throw" makes the entry routine
+// fail once it has installed its observers. Its lines, besides those of window_facts.h,
+// resource_facts.h, import_hooks.h and apartment_facts.h:
 //   arguments <count>
 //   argument <hex of its UTF-8 bytes>                 one line per argument
 //   at-entry <show state> title=<title>
@@ -14,9 +17,11 @@
 //   font-change begin | font-change end result=<result>
 //   theme-change value=<value written, or missing> | theme-change end
 //   resized <client line> | resized <view line>
-//   closing
+//   dpi-changed <window line> | dpi-changed <client line> | dpi-changed <view line>
+//   closing | quitting | throwing
 //   error <what>                                      when the probe itself fails
 
+#include "apartment_facts.h"
 #include "desktop/method_codec.h"
 #include "desktop_application.h"
 #include "import_hooks.h"
@@ -29,6 +34,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 using desktop::win32::TextMap;
@@ -49,6 +55,17 @@ struct ProbeState {
 };
 
 ProbeState state;
+
+// How the run ends: TAVREL_PROBE_ENDING, "close" when it is not set.
+std::wstring ending() {
+    wchar_t value[8] = {};
+    const DWORD length = GetEnvironmentVariableW(L"TAVREL_PROBE_ENDING", value, 8);
+    const std::wstring text = length == 0 ? L"close" : std::wstring(value, length < 8 ? length : 0);
+    if (text != L"close" && text != L"quit" && text != L"throw") {
+        throw std::invalid_argument("TAVREL_PROBE_ENDING is none of close, quit and throw.");
+    }
+    return text;
+}
 
 // Runs a step of the probe; a failure is reported and ends the run by closing the window.
 template <typename Step>
@@ -91,6 +108,17 @@ void resize() {
     reportLine("resized " + probe::viewLine(state.top, state.view));
 }
 
+// What Windows sends when the window moves to a monitor of 144 DPI: the new DPI and the
+// rectangle that it suggests for the window there.
+void changeDpi() {
+    RECT suggested{40, 30, 40 + 1100, 30 + 700};
+    SendMessageW(state.top, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    reportLine("dpi-changed " + probe::windowRectLine(state.top));
+    reportLine("dpi-changed " + probe::clientLine(state.top));
+    reportLine("dpi-changed " + probe::viewLine(state.top, state.view));
+}
+
 // Once the title is set and the window shown: the later checks, then the end of the run.
 void pokeWhenReady() {
     if (!state.titled || !state.shown || state.poked) {
@@ -100,8 +128,14 @@ void pokeWhenReady() {
     changeFonts();
     changeTheme();
     resize();
-    reportLine("closing");
-    PostMessageW(state.top, WM_CLOSE, 0, 0);
+    changeDpi();
+    if (ending() == L"quit") {
+        reportLine("quitting");
+        PostQuitMessage(0);
+    } else {
+        reportLine("closing");
+        PostMessageW(state.top, WM_CLOSE, 0, 0);
+    }
 }
 
 struct PendingCall {
@@ -174,6 +208,7 @@ void reportWindow() {
     reportLine(probe::viewLine(state.top, state.view));
     reportLine(probe::classLine(state.top));
     reportLine(probe::styleLine(state.top));
+    reportLine(probe::apartmentLine());
     for (const std::string& line : probe::resourceLines()) {
         reportLine(line);
     }
@@ -194,4 +229,8 @@ extern "C" __declspec(dllexport) void tavrel_app_main(int argc, const char** arg
         DesktopApplicationSetFrameObserver(&onFrame, nullptr);
         callWindowManager("ensureInitialized", std::nullopt, &afterInitialized);
     });
+    if (ending() == L"throw") {
+        reportLine("throwing");
+        throw std::runtime_error("The probe's start-up fails.");
+    }
 }

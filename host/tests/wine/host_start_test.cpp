@@ -47,9 +47,10 @@ const Scenario kScenarios[] = {
      {144,
       QStringLiteral("missing"),
       {QStringLiteral("日本語"), QStringLiteral("x") + QChar(0xd800) + QStringLiteral("y"),
-       QStringLiteral("last")}},
+       QStringLiteral("\U0001F600"), QStringLiteral("last")}},
      "x=15 y=15 width=1920 height=1080",
-     {"日本語", "", "last"},
+     // U+1F600, outside the Basic Multilingual Plane: a surrogate pair in UTF-16.
+     {"日本語", "", "\xf0\x9f\x98\x80", "last"},
      {},
      {}},
 };
@@ -129,6 +130,18 @@ TEST_P(HostStartTest, SizesTheViewToTheClientArea) {
     const std::string resized = lineAfter(report(), "resized client ");
     EXPECT_NE(resized, clientSize);
     EXPECT_EQ(lineAfter(report(), "resized view "), "x=0 y=0 " + resized + " parent-is-top=1");
+}
+
+TEST_P(HostStartTest, TheDpiChangeMessageMovesTheWindowToTheSuggestedRectangle) {
+    // The probe suggests x=40 y=30 and 1100 x 700 with the DPI 144.
+    EXPECT_EQ(lineAfter(report(), "dpi-changed window "), "x=40 y=30 width=1100 height=700");
+    const std::string client = lineAfter(report(), "dpi-changed client ");
+    EXPECT_NE(client, lineAfter(report(), "resized client "));
+    EXPECT_EQ(lineAfter(report(), "dpi-changed view "), "x=0 y=0 " + client + " parent-is-top=1");
+}
+
+TEST_P(HostStartTest, TheMainThreadIsInASingleThreadedApartment) {
+    EXPECT_EQ(lineAfter(report(), "apartment "), "main-single-threaded");
 }
 
 TEST_P(HostStartTest, ShowsTheWindowNormallyRightAfterTheFirstFrame) {

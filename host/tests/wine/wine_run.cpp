@@ -50,7 +50,7 @@ void makeBundle(const QString& folder, bool withApplication) {
     }
 }
 
-QProcessEnvironment wineEnvironment(const QString& report) {
+QProcessEnvironment wineEnvironment(const QString& report, const QString& probeEnding) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(WINE_PREFIX));
     // No .NET or HTML engine prompts; the test's dwmapi.dll beside the program.
@@ -59,6 +59,7 @@ QProcessEnvironment wineEnvironment(const QString& report) {
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("fixme-all"));
     environment.insert(QStringLiteral("TAVREL_PROBE_REPORT"), windowsPath(report));
     environment.insert(QStringLiteral("DESKTOP_ENGINE_TRACE"), windowsPath(report));
+    environment.insert(QStringLiteral("TAVREL_PROBE_ENDING"), probeEnding);
     return environment;
 }
 
@@ -80,7 +81,7 @@ WineRun runPellix(const WineStart& start) {
     const QString bundle = root.filePath(QStringLiteral("app"));
     makeBundle(bundle, start.withApplication);
     const QString report = root.filePath(QStringLiteral("report.txt"));
-    const QProcessEnvironment environment = wineEnvironment(report);
+    const QProcessEnvironment environment = wineEnvironment(report, start.probeEnding);
 
     QStringList arguments{bundle + QStringLiteral("/pellix_launch.exe"),
                           QStringLiteral("--dpi"),

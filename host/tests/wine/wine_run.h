@@ -21,6 +21,9 @@ struct WineStart {
     QStringList arguments;
     // Without data\app.so the engine cannot be made.
     bool withApplication = true;
+    // How the probe ends the run: "close" closes the window, "quit" posts a quit message while
+    // the window is open, "throw" fails the entry routine.
+    QString probeEnding = QStringLiteral("close");
 };
 
 // What that start left: the exit code, and the report that the probe, the engine's trace and

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     tavrel::runner::registerPluginSet(engine);
     DesktopEngineSetNextFrameCallback(engine, &showWindow, window);
     DesktopViewControllerForceRedraw(controller);
-    QCoreApplication::exec();
+    // 1 when the application's start-up failed and the engine ended the run.
+    const int status = QCoreApplication::exec();
     DesktopViewControllerDestroy(controller);
-    return 0;
+    return status;
 }

@@ -74,6 +74,12 @@ class TestReport : public QObject {
         }
         if (verb == QLatin1String("text")) {
             write("text " + name.toUtf8() + ' ' + plainText(item).toUtf8());
+        } else if (verb == QLatin1String("geometry")) {
+            // The item's place in the window: x, y, width and height.
+            const QRectF box = item->mapRectToScene(item->boundingRect());
+            write("geometry " + name.toUtf8() + ' ' + QByteArray::number(box.x()) + ' ' +
+                  QByteArray::number(box.y()) + ' ' + QByteArray::number(box.width()) + ' ' +
+                  QByteArray::number(box.height()));
         } else if (verb == QLatin1String("click")) {
             scrollIntoView(item);
             const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

@@ -15,6 +15,8 @@ namespace tavrel::runner {
 // It reads commands from its standard input, one a line, each on the item of that objectName:
 //   text <name>                    writes "text <name> <the item's text>", a text editor's
 //                                  plain text, line breaks as spaces
+//   geometry <name>                writes "geometry <name> <x> <y> <width> <height>", the
+//                                  item's place in the window
 //   click <name>                   on the first shown item of that name: scrolls it into
 //                                  view, then presses and releases the left mouse button on
 //                                  its centre

@@ -2,6 +2,7 @@
 
 #include "trace.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -96,6 +97,7 @@ void Engine::scheduleFrame() {
     if (!view) {
         return;
     }
+    frameRequested_ = true;
     // Qt draws nothing into an unmapped window, and the host waits for a frame before it
     // shows the window: map it unseen.
     if (!view->isVisible()) {
@@ -103,6 +105,12 @@ void Engine::scheduleFrame() {
         view->show();
     }
     view->update();
+}
+
+void Engine::endRunIfStartFailed() {
+    if (core_.view() && !frameRequested_) {
+        QCoreApplication::exit(1);
+    }
 }
 
 void Engine::runNextFrameCallback() {

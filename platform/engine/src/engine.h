@@ -43,6 +43,7 @@ class Engine final : public QObject, public RunningEngine, public common::Hosted
     QString assetsPath() const override { return project_.assetsPath; }
     DesktopMessengerRef messenger() override { return core_.messenger(common::Side::application); }
     void scheduleFrame() override;
+    void endRunIfStartFailed() override;
 
     static Engine* current() { return current_; }
 
@@ -58,6 +59,8 @@ class Engine final : public QObject, public RunningEngine, public common::Hosted
     // Qt application object.
     QObject routerQueue_;
     common::EngineCore<QQuickView> core_;
+    // Set by the application's first request for a frame: its start-up has shown something.
+    bool frameRequested_ = false;
     DesktopNextFrameCallback nextFrame_ = nullptr;
     void* nextFrameUserData_ = nullptr;
 };

@@ -43,6 +43,7 @@ class StorageBackendVm {
     // Closes the handles after every queued task, releases the lock, deletes the lock file.
     QCoro::Task<> close();
 
+    // A box file can always be rewritten; boxes still ask, as they would a back end without one.
     bool supportsCompaction() const { return true; }
     bool compactionPending() const { return compactionPending_; }
     std::int64_t appendPosition() const { return appendPosition_; }

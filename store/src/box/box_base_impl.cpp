@@ -109,7 +109,7 @@ QCoro::Task<> BoxBaseImpl::_writeFrames(std::vector<FrameRef> frames) {
         std::rethrow_exception(failure);
     }
     keystore_.commitTransaction();
-    // The check of performCompactionIfNeeded, without a coroutine of its own per batch.
+    // performCompactionIfNeeded's check, inlined: its own coroutine would cost every put a frame.
     if (needsCompaction()) {
         co_await compact();
     }

@@ -1,8 +1,8 @@
 // Runs the app in the Linux runner of the bundle, in a real window under Xvfb (the test runs
 // under xvfb-run), and checks through the runner's test report what a person would see. A
-// second instance starts over the same home folder while the first one runs. The first one
-// then gets typed amounts, a tone and a save on its home page, and a third instance starts
-// over the saved boxes. One run serves every check.
+// second instance starts over the same home folder while the first one runs, and ends by
+// itself. The first one then gets typed amounts, a tone and a save on its home page, and a third
+// instance starts over the saved boxes. One run serves every check.
 
 #include "app_runner.h"
 #include "scoped_home.h"
@@ -43,6 +43,7 @@ struct AppRun {
     bool firstReachedHome = false;
     bool firstRanDuringSecond = false;
     bool secondFailed = false;
+    bool secondEndedByItself = false;
     QString boxDirectory;
     // The files there once every runner has ended.
     QStringList boxFiles;
@@ -98,6 +99,7 @@ std::unique_ptr<AppRun> runApp() {
 
     run->second = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("second"));
     run->secondFailed = run->second->waitForErrorOutput(uncaughtErrorOutput);
+    run->secondEndedByItself = run->second->waitForExit();
     run->second->finish();
     run->firstRanDuringSecond = run->first->running();
     if (run->firstReachedHome) {
@@ -256,6 +258,12 @@ TEST_F(AppWindowTest, SecondInstanceStopsAtBoxPrefsWithTheLockErrorAndShowsNothi
     EXPECT_TRUE(report.contains(QStringLiteral("title Tavrel"))) << shown(report);
     EXPECT_EQ(indexOf(report, QStringLiteral("shown ")), -1) << shown(report);
     EXPECT_TRUE(run().second->itemLines().isEmpty()) << shown(report);
+}
+
+TEST_F(AppWindowTest, SecondInstanceEndsByItselfWithStatusOne) {
+    EXPECT_TRUE(run().secondEndedByItself) << run().second->errors();
+    EXPECT_EQ(run().second->exitStatus(), QProcess::NormalExit) << run().second->errors();
+    EXPECT_EQ(run().second->exitCode(), 1) << run().second->errors();
 }
 
 }  // namespace

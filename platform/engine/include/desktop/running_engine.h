@@ -23,6 +23,11 @@ class DESKTOP_ENGINE_API RunningEngine {
     // Asks for a frame of the view. A view that its host has not shown yet is mapped at
     // opacity 0 first, so that Qt can draw into it and the host sees the first frame.
     virtual void scheduleFrame() = 0;
+    // Hears from the toolkit's handler of uncaught errors. While the application has asked for
+    // no frame yet, such an error ended its start-up and nothing will ever be drawn: the run
+    // ends with exit status 1 (the host's event loop returns it), the window never shown. An
+    // error after that, or in an engine whose entry routine never ran, changes nothing.
+    virtual void endRunIfStartFailed() = 0;
 
   protected:
     RunningEngine() = default;

@@ -5,6 +5,10 @@
  *
  * Plain C. Every function must be called on the engine's thread, from the entry routine on and
  * while the engine lives; every callback runs on that thread, from its message loop.
+ *
+ * A C++ exception that escapes the entry routine means that the application's start-up failed:
+ * the engine prints "Unhandled exception: " and its text on the standard error stream and ends
+ * the process with exit status 1, before the host's window is shown.
  */
 #ifndef DESKTOP_APPLICATION_H
 #define DESKTOP_APPLICATION_H

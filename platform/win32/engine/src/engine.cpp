@@ -1,7 +1,10 @@
 #include "engine.h"
 
 #include "trace.h"
+#include "uncaught_error_text.h"
 
+#include <cstdio>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -53,8 +56,21 @@ void Engine::startView(int width, int height) {
         throw std::invalid_argument("The view needs a width and a height above 0.");
     }
     core_.setView(std::make_unique<ViewWindow>(width, height, [this] { scheduleFrame(); }));
-    tasks_.post([this] { library_.run(project_.entryArguments); });
+    tasks_.post([this] { runEntryRoutine(); });
     trace("view-controller-create " + std::to_string(width) + "x" + std::to_string(height));
+}
+
+void Engine::runEntryRoutine() {
+    try {
+        library_.run(project_.entryArguments);
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", common::uncaughtErrorText(std::current_exception()).c_str());
+        trace("entry-routine-failed");
+        std::fflush(nullptr);
+        // The host's message loop ends with exit status 0, whatever the quit message carries:
+        // only the engine can end the run with 1.
+        ExitProcess(1);
+    }
 }
 
 DesktopPluginRegistrarRef Engine::registrar(const std::string& pluginName) {

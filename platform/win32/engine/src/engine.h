@@ -50,6 +50,10 @@ class Engine final : public common::HostedEngine {
     static Engine* current() { return current_; }
 
   private:
+    // Runs the application's entry routine. An error that escapes it ended the application's
+    // start-up: it is reported as the toolkit reports uncaught errors, and the process ends with
+    // exit status 1 before a frame can show the host's window.
+    void runEntryRoutine();
     void drawFrame();
 
     static Engine* current_;

@@ -11,6 +11,7 @@ namespace desktop::win32 {
 //   registrar <plug-in name> view=<0|1> embedded=<0|1>
 //   window-message 0x<message>        a top-level window message offered to the engine
 //   reload-fonts
+//   entry-routine-failed              the process ends with exit status 1 right after it
 // A trace that cannot be written ends the process, after a message on the standard error.
 void trace(const std::string& line);
 

@@ -45,6 +45,12 @@ bool AppRunner::waitForErrorOutput(const QByteArray& text) {
     return errors_.contains(text);
 }
 
+bool AppRunner::waitForExit() {
+    const bool ended = process_.waitForFinished(60000);
+    errors_ += process_.readAllStandardError();
+    return ended;
+}
+
 void AppRunner::finish() {
     process_.closeWriteChannel();
     if (!process_.waitForFinished(60000)) {

@@ -22,6 +22,9 @@ class AppRunner {
     // the bound only guards against a runner that hangs.
     bool waitForReport(const std::function<bool(const QStringList&)>& done);
     bool waitForErrorOutput(const QByteArray& text);
+    // Waits until the runner ends by itself, its standard input still open; false when it runs
+    // on (the bound only guards against a runner that hangs).
+    bool waitForExit();
     // Ends the runner through its report hook: its standard input ends.
     void finish();
     // Sends one command of the report hook.
