@@ -84,13 +84,17 @@ void writeBoxFile(const QString& directory, const std::vector<AdviceLogRecord>& 
     }
 }
 
-double timeArvexOpen(const QString& directory, std::size_t expectedLength) {
+double timeArvexOpen(const QString& directory, std::size_t expectedLength,
+                     const std::function<void()>& whileOpen) {
     arvex::ArvexImpl engine;
     engine.init(directory);
     std::shared_ptr<arvex::Box> box;
     const double seconds = runOnLoop(openTimed(engine, box));
     if (box->length() != expectedLength) {
         throw std::logic_error("the box did not load every record");
+    }
+    if (whileOpen) {
+        whileOpen();
     }
     runOnLoop(box->close());
     return seconds;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tavrel::bench {
@@ -26,8 +27,10 @@ double timeArvexPuts(const QString& directory, const std::vector<AdviceLogRecord
 void writeBoxFile(const QString& directory, const std::vector<AdviceLogRecord>& records);
 
 // Seconds for opening the box in `directory`: lock, file handles, reading the whole file and
-// decoding every frame into the index. `expectedLength` is checked.
-double timeArvexOpen(const QString& directory, std::size_t expectedLength);
+// decoding every frame into the index. `expectedLength` is checked. `whileOpen` runs after the
+// timed part, before the box is closed.
+double timeArvexOpen(const QString& directory, std::size_t expectedLength,
+                     const std::function<void()>& whileOpen = {});
 
 // Seconds for one compaction of the box in `directory`, opened beforehand.
 double timeArvexCompaction(const QString& directory);

@@ -56,7 +56,8 @@ void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,
     db->CompactRange(nullptr, nullptr);
 }
 
-double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount) {
+double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount,
+                              const std::function<void()>& whileOpen) {
     const Stopwatch stopwatch;
     const std::unique_ptr<leveldb::DB> db = openDb(path);
     std::size_t count = 0;
@@ -72,6 +73,9 @@ double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount
     const double seconds = stopwatch.seconds();
     if (count != expectedCount || bytes == 0) {
         throw std::logic_error("LevelDB did not give every record back");
+    }
+    if (whileOpen) {
+        whileOpen();
     }
     return seconds;
 }

@@ -6,6 +6,7 @@
 
 #include "arvex/type_registry.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,
                  const std::vector<AdviceLogRecord>& records);
 
 // Seconds for opening the database at `path` and iterating over every record, touching each
-// key and value. `expectedCount` is checked.
-double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount);
+// key and value. `expectedCount` is checked. `whileOpen` runs after the timed part, before the
+// database is closed.
+double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount,
+                              const std::function<void()>& whileOpen = {});
 
 }  // namespace tavrel::bench

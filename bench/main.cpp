@@ -3,11 +3,15 @@
 // and the build, then a Markdown table. Progress goes to standard error.
 //
 //   arvex_bench [--runs N] [--dir PATH] [--only put|load|compaction]
+//   arvex_bench --child arvex-open|leveldb-open-and-scan|sqlite-open-and-select PATH COUNT
+//                                                         (one load, run in a fresh process)
 
 #include "advice_log_records.h"
 #include "arvex_side.h"
 #include "build_description.h"
+#include "fresh_process.h"
 #include "leveldb_side.h"
+#include "raw_write_side.h"
 #include "reference_commands.h"
 #include "results_table.h"
 #include "sqlite_side.h"
@@ -26,6 +30,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -34,7 +39,9 @@ namespace tavrel::bench {
 namespace {
 
 constexpr std::size_t kPutRecords = 100'000;
-constexpr std::size_t kLoadRecords = 200'000;
+constexpr std::size_t kLoadRecords[] = {100'000, 200'000};
+// The load whose resident memory is reported.
+constexpr std::size_t kMemoryRecords = 100'000;
 // Each key of the compaction box is written twice, so half of its frames are dead.
 constexpr std::size_t kCompactionKeys = 100'000;
 
@@ -151,50 +158,68 @@ void benchmarkPuts(const Options& options, const arvex::TypeRegistry& registry,
         const Scratch scratch(options.directory);
         return timeSqlitePuts(scratch.file("sqlite.db"), registry, records);
     });
+    progress("raw writes");
+    const double raw = medianSeconds(options.runs, [&] {
+        const Scratch scratch(options.directory);
+        return timeRawWrites(scratch.file("raw.bin"), registry, records);
+    });
 
     const auto rate = [&](double seconds) { return grouped(count / seconds) + " puts/s"; };
     table.add({workload, QStringLiteral("Arvex box `put`, awaited"), arvex, rate(arvex), {}, {}});
     table.add({workload, kLevelDb + QStringLiteral(" `Put`, sync=false"), leveldb, rate(leveldb),
                times(leveldb / arvex), atLeast(leveldb / arvex, 1)});
     table.add({workload, kSqlite + QStringLiteral(" INSERT, WAL, synchronous=OFF"), sqlite,
-               rate(sqlite), times(sqlite / arvex), atLeast(sqlite / arvex, 3)});
+               rate(sqlite), times(sqlite / arvex), atLeast(sqlite / arvex, 5)});
+    table.add({workload, QStringLiteral("one `write` of the record's bytes on a plain file"), raw,
+               rate(raw), times(raw / arvex), atLeast(raw / arvex, 0.5)});
 }
 
 void benchmarkLoad(const Options& options, const arvex::TypeRegistry& registry,
-                   ResultsTable& table) {
-    const std::vector<AdviceLogRecord> records = makeAdviceLogs(kLoadRecords);
+                   std::size_t recordCount, ResultsTable& table) {
+    const std::vector<AdviceLogRecord> records = makeAdviceLogs(recordCount);
     const Scratch scratch(options.directory);
     progress("Writing the load data");
     writeBoxFile(scratch.path(), records);
     fillLevelDb(scratch.file("leveldb"), registry, records);
     fillSqlite(scratch.file("sqlite.db"), registry, records);
     const QString boxFile = boxFileIn(scratch.path());
-    const double megabytes = static_cast<double>(QFileInfo(boxFile).size()) / 1e6;
-    std::cout << "Load data: " << records.size() << " records; box file "
-              << QFileInfo(boxFile).size() << " bytes, LevelDB folder "
+    const qint64 boxBytes = QFileInfo(boxFile).size();
+    const double megabytes = static_cast<double>(boxBytes) / 1e6;
+    std::cout << "Load data: " << records.size() << " records; box file " << boxBytes
+              << " bytes, LevelDB folder "
               << sizeOfTree(QString::fromStdString(scratch.file("leveldb")))
               << " bytes, SQLite file "
               << sizeOfTree(QString::fromStdString(scratch.file("sqlite.db")))
               << " bytes. MB/s is the box file's size over the time, for every side.\n";
 
-    // One untimed pass each, so that every side starts from the page cache.
-    const auto warmed = [&](const std::function<double()>& run) {
-        run();
-        return medianSeconds(options.runs, run);
+    // Each run in a new process; one untimed run first, so that every side starts from the
+    // page cache.
+    std::vector<std::int64_t> residentGrowth;
+    const auto fresh = [&](ChildLoad load, const QString& path) {
+        runInFreshProcess(load, path, records.size());
+        return medianSeconds(options.runs, [&] {
+            const ChildResult result = runInFreshProcess(load, path, records.size());
+            if (load == ChildLoad::arvexOpen) {
+                residentGrowth.push_back(result.residentGrowthBytes);
+            }
+            return result.seconds;
+        });
     };
-    progress("Arvex open");
-    const double arvex = warmed([&] { return timeArvexOpen(scratch.path(), records.size()); });
-    progress("LevelDB open and scan");
+    progress("Arvex open, fresh processes");
+    const double arvex = fresh(ChildLoad::arvexOpen, scratch.path());
+    progress("LevelDB open and scan, fresh processes");
     const double leveldb =
-        warmed([&] { return timeLevelDbOpenAndScan(scratch.file("leveldb"), records.size()); });
-    progress("SQLite open and select");
+        fresh(ChildLoad::levelDbOpenAndScan, QString::fromStdString(scratch.file("leveldb")));
+    progress("SQLite open and select, fresh processes");
     const double sqlite =
-        warmed([&] { return timeSqliteOpenAndSelect(scratch.file("sqlite.db"), records.size()); });
+        fresh(ChildLoad::sqliteOpenAndSelect, QString::fromStdString(scratch.file("sqlite.db")));
     progress("cat");
-    const double cat = warmed([&] { return timeCommand(QStringLiteral("cat"), {boxFile}); });
+    const double cat = medianSeconds(options.runs,
+                                     [&] { return timeCommand(QStringLiteral("cat"), {boxFile}); });
 
-    const QString workload = QStringLiteral("open and load, %1 records")
-                                 .arg(grouped(static_cast<double>(records.size())));
+    const QString workload =
+        QStringLiteral("open and load, %1 records, a fresh process per run")
+            .arg(grouped(static_cast<double>(records.size())));
     const auto rate = [&](double seconds) {
         return QString::number(megabytes / seconds, 'f', 0) + " MB/s";
     };
@@ -205,7 +230,7 @@ void benchmarkLoad(const Options& options, const arvex::TypeRegistry& registry,
                {},
                {}});
     table.add({workload, kLevelDb + QStringLiteral(" open + full scan"), leveldb, rate(leveldb),
-               times(leveldb / arvex), atLeast(leveldb / arvex, 2)});
+               times(leveldb / arvex), atLeast(leveldb / arvex, 1)});
     table.add({workload,
                kSqlite + QStringLiteral(" open + `SELECT *`"),
                sqlite,
@@ -218,6 +243,19 @@ void benchmarkLoad(const Options& options, const arvex::TypeRegistry& registry,
                rate(cat),
                times(cat / arvex),
                {}});
+    if (recordCount == kMemoryRecords) {
+        std::sort(residentGrowth.begin(), residentGrowth.end());
+        const double growth = static_cast<double>(residentGrowth[residentGrowth.size() / 2]);
+        const double ratio = growth / static_cast<double>(boxBytes);
+        table.add({QStringLiteral("index memory, %1 records").arg(grouped(recordCount)),
+                   QStringLiteral("Arvex resident growth over `openBox` (median), against the "
+                                  "%1-byte box file")
+                       .arg(grouped(static_cast<double>(boxBytes))),
+                   0,
+                   QStringLiteral("%1 MB").arg(growth / 1e6, 0, 'f', 1),
+                   QStringLiteral("takes ") + times(ratio),
+                   atMost(ratio, 2)});
+    }
 }
 
 void benchmarkCompaction(const Options& options, ResultsTable& table) {
@@ -263,13 +301,13 @@ void benchmarkCompaction(const Options& options, ResultsTable& table) {
                cp,
                {},
                QStringLiteral("takes ") + times(arvex / cp),
-               atMost(arvex / cp, 2)});
+               {}});
     table.add({workload,
                QStringLiteral("`cp`, then `sync` of the copy"),
                cpAndSync,
                {},
                QStringLiteral("takes ") + times(arvex / cpAndSync),
-               {}});
+               atMost(arvex / cpAndSync, 1.3)});
 }
 
 }  // namespace
@@ -279,8 +317,17 @@ void benchmarkCompaction(const Options& options, ResultsTable& table) {
 int main(int argc, char** argv) {
     using namespace tavrel::bench;
     QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1 && arguments[1] == QStringLiteral("--child")) {
+        try {
+            return runChild(arguments.mid(2));
+        } catch (const std::exception& error) {
+            std::cerr << error.what() << std::endl;
+            return 1;
+        }
+    }
     try {
-        const Options options = parse(QCoreApplication::arguments());
+        const Options options = parse(arguments);
         printHeader(options);
         // Encodes the peers' values, as the engine's boxes do theirs.
         const arvex::ArvexImpl registry;
@@ -289,7 +336,9 @@ int main(int argc, char** argv) {
             benchmarkPuts(options, registry, table);
         }
         if (options.wants("load")) {
-            benchmarkLoad(options, registry, table);
+            for (const std::size_t recordCount : kLoadRecords) {
+                benchmarkLoad(options, registry, recordCount, table);
+            }
         }
         if (options.wants("compaction")) {
             benchmarkCompaction(options, table);

@@ -40,7 +40,7 @@ void ResultsTable::print(std::ostream& out) const {
         const QString workload = row.workload == previousWorkload ? QString() : row.workload;
         previousWorkload = row.workload;
         out << "| " << workload.toStdString() << " | " << row.side.toStdString() << " | "
-            << milliseconds(row.seconds).toStdString() << " | "
+            << (row.seconds > 0 ? milliseconds(row.seconds) : cell({})).toStdString() << " | "
             << cell(row.throughput).toStdString() << " | " << cell(row.comparison).toStdString()
             << " | " << cell(row.goal).toStdString() << " |\n";
     }

@@ -12,7 +12,7 @@ namespace tavrel::bench {
 struct ResultRow {
     QString workload;
     QString side;
-    double seconds = 0;  // median of the runs
+    double seconds = 0;  // median of the runs; 0 for a row that is not timed
     QString throughput;  // "123,456 puts/s", "456 MB/s", or empty
     QString comparison;  // how Arvex compares with this side, empty on Arvex's own row
     QString goal;        // the goal for this comparison and whether it is met, or empty

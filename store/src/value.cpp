@@ -178,6 +178,10 @@ void Map::set(Value key, Value value) {
         entries_[static_cast<std::size_t>(existing)].second = std::move(value);
         return;
     }
+    add(std::move(key), std::move(value));
+}
+
+void Map::add(Value key, Value value) {
     if (index_) {
         index_->emplace(key, entries_.size());
     }

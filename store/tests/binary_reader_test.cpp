@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace arvex {
 namespace {
@@ -174,6 +175,52 @@ TEST_F(BinaryReaderTest, RepeatedMapKeyKeepsItsFirstPlaceAndTakesTheLaterValue) 
     ASSERT_TRUE(value.holds<MapRef>());
     const std::vector<Map::Entry> expected{{"a", 3}, {"b", 2}};
     EXPECT_EQ(value.asMap()->entries(), expected);
+}
+
+// Keys that look alike to the reader's quick test (same length, same first, second and last
+// units), keys of different kinds, and maps large enough to be indexed by hash.
+TEST_F(BinaryReaderTest, MapKeysAreKeptOnceWhateverTheyLookLike) {
+    const auto textKey = [](const std::string& text) {
+        return bytesOf({4}) + u32(static_cast<std::uint32_t>(text.size())) + utf8Bytes(text);
+    };
+    const auto numberKey = [](double number) { return bytesOf({1}) + float64(number); };
+    const auto mapOf = [](const std::vector<Bytes>& keys) {
+        Bytes bytes = bytesOf({11}) + u32(static_cast<std::uint32_t>(keys.size()));
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            bytes = bytes + keys[index] + bytesOf({1}) + float64(static_cast<double>(index));
+        }
+        return bytes;
+    };
+    std::vector<Bytes> manyKeys;
+    std::vector<Map::Entry> manyEntries;
+    for (int index = 0; index < 20; ++index) {
+        const std::string text = "k" + std::to_string(index);
+        manyKeys.push_back(textKey(text));
+        manyEntries.emplace_back(QString::fromStdString(text), index);
+    }
+    manyKeys.push_back(textKey("k3"));
+    manyEntries[3].second = 20;
+
+    struct Case {
+        const char* name;
+        std::vector<Bytes> keys;
+        std::vector<Map::Entry> expected;
+    };
+    const std::vector<Case> cases{
+        {"alike but different", {textKey("abXd"), textKey("abYd")}, {{"abXd", 0}, {"abYd", 1}}},
+        {"alike and equal", {textKey("abXd"), textKey("abYd"), textKey("abXd")},
+         {{"abXd", 2}, {"abYd", 1}}},
+        {"empty texts", {textKey(""), textKey("a"), textKey("")}, {{"", 2}, {"a", 1}}},
+        {"number and text", {numberKey(1), textKey("1")}, {{1, 0}, {"1", 1}}},
+        {"equal numbers", {numberKey(1), textKey("x"), numberKey(1)}, {{1, 2}, {"x", 1}}},
+        {"indexed by hash", manyKeys, manyEntries},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value value = readValue(mapOf(c.keys));
+        ASSERT_TRUE(value.holds<MapRef>());
+        EXPECT_EQ(value.asMap()->entries(), c.expected);
+    }
 }
 
 TEST_F(BinaryReaderTest, MalformedUtf8IsRefused) {

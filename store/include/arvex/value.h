@@ -160,6 +160,8 @@ public:
 
     // Stores the value under the key; a key already present keeps its first place.
     void set(Value key, Value value);
+    // Adds an entry whose key the caller knows is not in the map yet.
+    void add(Value key, Value value);
     // The value stored under the key, or nullptr.
     const Value* find(const Value& key) const;
     bool contains(const Value& key) const { return find(key) != nullptr; }

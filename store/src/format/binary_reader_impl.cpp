@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace arvex {
@@ -28,6 +30,42 @@ namespace {
 constexpr std::size_t kLengthFieldBytes = sizeof(std::uint32_t);
 constexpr std::size_t kChecksumBytes = sizeof(std::uint32_t);
 constexpr std::size_t kFloat64Bytes = sizeof(double);
+
+// Proves most text keys of a map new without comparing them with the earlier keys: each text
+// key marks one of 256 bits, picked from its length and its first, second and last code
+// units. A text whose bit is still clear equals no earlier text, and a text never equals a
+// value of another kind. Any other key has to be looked up among the entries.
+class NewTextKeys {
+  public:
+    bool provesNew(const Value& key) {
+        const auto* text = std::get_if<QString>(&key.storage());
+        if (text == nullptr) {
+            return false;
+        }
+        const std::uint32_t bit = signature(*text);
+        std::uint64_t& word = bits_[bit / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        const bool isNew = (word & mask) == 0;
+        word |= mask;
+        return isNew;
+    }
+
+  private:
+    static std::uint32_t signature(const QString& text) {
+        const auto size = static_cast<std::uint32_t>(text.size());
+        std::uint32_t hash = size * 0x9E3779B1u;
+        if (size > 0) {
+            hash ^= text.front().unicode() * 0x85EBCA77u;
+            hash ^= text.back().unicode() * 0xC2B2AE3Du;
+        }
+        if (size > 1) {
+            hash ^= text[1].unicode() * 0x27D4EB2Fu;
+        }
+        return (hash * 0x165667B1u) >> 24;
+    }
+
+    std::uint64_t bits_[4] = {};
+};
 
 }  // namespace
 
@@ -263,10 +301,15 @@ MapRef BinaryReaderImpl::readMap() {
     const std::uint32_t count = readCount(2);
     auto map = std::make_shared<Map>();
     map->reserve(count);
+    NewTextKeys newKeys;
     for (std::uint32_t i = 0; i < count; ++i) {
         Value key = read();
         Value value = read();
-        map->set(std::move(key), std::move(value));
+        if (newKeys.provesNew(key)) {
+            map->add(std::move(key), std::move(value));
+        } else {
+            map->set(std::move(key), std::move(value));
+        }
     }
     return map;
 }

@@ -2,12 +2,16 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
 namespace arvex {
 
 namespace {
+
+// How long one pass may keep resuming tasks that began to wait during it.
+constexpr std::chrono::microseconds kLongestPass{1000};
 
 class LoopPass {
   public:
@@ -25,16 +29,23 @@ class LoopPass {
     }
 
   private:
-    // A resumed task that suspends again waits for the following pass. Taken out first: a
-    // resumed task may run a nested event loop, which comes back here. The two lists trade
-    // places from pass to pass, so that a pass allocates nothing.
+    // Each round is taken out first: a resumed task may run a nested event loop, which comes
+    // back here. A task that waits again after the pass's time is up waits for the timer, which
+    // its `add` armed. The two lists trade places from round to round, so that a pass allocates
+    // nothing.
     void resumeWaiting() {
+        const auto end = std::chrono::steady_clock::now() + kLongestPass;
         std::vector<std::coroutine_handle<>> resuming = std::exchange(spare_, {});
-        resuming.swap(waiting_);
-        for (const std::coroutine_handle<> task : resuming) {
-            task.resume();
+        do {
+            resuming.swap(waiting_);
+            for (const std::coroutine_handle<> task : resuming) {
+                task.resume();
+            }
+            resuming.clear();
+        } while (!waiting_.empty() && std::chrono::steady_clock::now() < end);
+        if (waiting_.empty()) {
+            timer_.stop();
         }
-        resuming.clear();
         spare_ = std::move(resuming);
     }
 

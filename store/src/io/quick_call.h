@@ -1,8 +1,9 @@
 #pragma once
 
 // Runs a quick file call at once on the event loop's thread, then suspends the awaiting task
-// until the loop's next pass: the task really returns to the loop, as with runBlocking, but
-// without the hop to a pool thread and back, which costs more than such a call itself. For
+// until the loop's next pass (NextLoopPass): the task really returns to the loop, as with
+// runBlocking, but without the hop to a pool thread and back, which costs more than such a
+// call itself. For
 // calls that only copy bytes between memory and the operating system's file cache (reads and
 // writes with no flush to stable storage). The call's own exception reaches the awaiting task
 // unchanged, after the suspension.

@@ -1,0 +1,96 @@
+#include "fresh_process.h"
+
+#include "arvex_side.h"
+#include "leveldb_side.h"
+#include "sqlite_side.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+namespace tavrel::bench {
+
+namespace {
+
+const QString kArvexOpen = QStringLiteral("arvex-open");
+const QString kLevelDbOpenAndScan = QStringLiteral("leveldb-open-and-scan");
+const QString kSqliteOpenAndSelect = QStringLiteral("sqlite-open-and-select");
+
+QString nameOf(ChildLoad load) {
+    switch (load) {
+        case ChildLoad::arvexOpen:
+            return kArvexOpen;
+        case ChildLoad::levelDbOpenAndScan:
+            return kLevelDbOpenAndScan;
+        case ChildLoad::sqliteOpenAndSelect:
+            return kSqliteOpenAndSelect;
+    }
+    throw std::logic_error("unknown child load");
+}
+
+std::int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t totalPages = 0;
+    std::int64_t residentPages = 0;
+    if (!(statm >> totalPages >> residentPages)) {
+        throw std::runtime_error("cannot read /proc/self/statm");
+    }
+    return residentPages * ::sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+ChildResult runInFreshProcess(ChildLoad load, const QString& path, std::size_t expectedCount) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"),
+                 nameOf(load), path,
+                 QString::number(expectedCount)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
+        throw std::runtime_error("the child load failed: " +
+                                 child.readAllStandardError().toStdString());
+    }
+    const QStringList fields =
+        QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
+    if (fields.size() != 2) {
+        throw std::runtime_error("the child load printed no result");
+    }
+    return {fields[0].toDouble(), fields[1].toLongLong()};
+}
+
+int runChild(const QStringList& arguments) {
+    if (arguments.size() != 3) {
+        std::cerr << "usage: arvex_bench --child arvex-open|leveldb-open-and-scan|sqlite-open-and-select "
+                     "PATH COUNT\n";
+        return 2;
+    }
+    const QString& load = arguments[0];
+    const QString& path = arguments[1];
+    const std::size_t count = arguments[2].toULongLong();
+    const std::int64_t before = residentBytes();
+    std::int64_t after = 0;
+    const auto measure = [&after] { after = residentBytes(); };
+    double seconds = 0;
+    if (load == kArvexOpen) {
+        seconds = timeArvexOpen(path, count, measure);
+    } else if (load == kLevelDbOpenAndScan) {
+        seconds = timeLevelDbOpenAndScan(path.toStdString(), count, measure);
+    } else if (load == kSqliteOpenAndSelect) {
+        seconds = timeSqliteOpenAndSelect(path.toStdString(), count);
+        measure();
+    } else {
+        std::cerr << "unknown child load " << load.toStdString() << '\n';
+        return 2;
+    }
+    std::cout << seconds << ' ' << after - before << std::endl;
+    return 0;
+}
+
+}  // namespace tavrel::bench
