@@ -192,6 +192,8 @@ LRESULT Win32Window::HandleWindowMessage(HWND window, UINT message, WPARAM wpara
             ApplyTitleBarTheme(window);
             return 0;
         default:
+            // The kept handle on purpose, not the message's: null after WM_DESTROY, so that the
+            // dying window's last messages get no default handling.
             return DefWindowProcW(top_window, message, wparam, lparam);
     }
 }

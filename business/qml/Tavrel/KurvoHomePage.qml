@@ -74,7 +74,7 @@ Page {
         color: ColorScheme.surface
     }
 
-    ScrollView {
+    PageScrollView {
         anchors.fill: parent
         contentWidth: availableWidth
         // The list scrolls only vertically; a hidden horizontal bar would still take presses.

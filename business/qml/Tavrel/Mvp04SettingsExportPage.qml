@@ -59,7 +59,7 @@ Page {
         color: ColorScheme.surface
     }
 
-    ScrollView {
+    PageScrollView {
         anchors.fill: parent
         contentWidth: availableWidth
         // The list scrolls only vertically; the preview box scrolls sideways by itself.
@@ -143,8 +143,9 @@ Page {
                     implicitHeight: Math.max(120, previewScroll.height + 16)
                     radius: 8
                     color: "transparent"
-                    border.width: 1
-                    border.color: ColorScheme.outlineVariant
+                    border.width: preview.activeFocus ? 2 : 1
+                    border.color: preview.activeFocus ? ColorScheme.primary
+                                                      : ColorScheme.outlineVariant
 
                     Flickable {
                         id: previewScroll
@@ -159,12 +160,20 @@ Page {
                         clip: true
                         ScrollBar.horizontal: ScrollBar {}
 
-                        Label {
+                        // Read-only, but selectable with the mouse and the keyboard (Ctrl+A,
+                        // Ctrl+C), so that the preview can be copied.
+                        TextEdit {
                             id: preview
                             objectName: "csvPreview"
                             text: page.state.csv !== "" ? page.state.csv : "（まだありません）"
-                            textFormat: Text.PlainText
+                            textFormat: TextEdit.PlainText
+                            readOnly: true
+                            selectByMouse: true
+                            selectByKeyboard: true
+                            activeFocusOnTab: true
                             color: ColorScheme.onSurface
+                            selectionColor: ColorScheme.primaryContainer
+                            selectedTextColor: ColorScheme.onPrimaryContainer
                             font.pixelSize: 14
                         }
                     }

@@ -30,7 +30,7 @@ Page {
         color: ColorScheme.surface
     }
 
-    ScrollView {
+    PageScrollView {
         anchors.fill: parent
         contentWidth: availableWidth
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff

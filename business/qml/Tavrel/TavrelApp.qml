@@ -49,6 +49,8 @@ Item {
         }
 
         anchors.fill: parent
+        // The keyboard goes to the page on top.
+        focus: true
         initialItem: splashScreen
     }
 

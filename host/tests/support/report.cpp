@@ -1,7 +1,10 @@
 #include "report.h"
 
+#include "desktop/wide_text.h"
+
 #include <cstdio>
 #include <stdexcept>
+#include <system_error>
 
 namespace probe {
 namespace {
@@ -56,19 +59,11 @@ std::string hexBytes(const void* data, std::size_t size) {
 }
 
 std::string utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), length,
-                                         nullptr, 0, nullptr, nullptr);
-    if (size == 0) {
+    try {
+        return desktop::win32::toUtf8(text);
+    } catch (const std::system_error&) {
         return "(invalid)";
     }
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), length, result.data(), size,
-                        nullptr, nullptr);
-    return result;
 }
 
 }  // namespace probe

@@ -1,9 +1,12 @@
 #include "test_report.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,9 +69,27 @@ class TestReport : public QObject {
             write("grabbed " + image.toUtf8());
             return;
         }
-        // A person taps only what is shown; a page below the top one may have an item of the
-        // same name.
-        QQuickItem* item = findItem(window_->contentItem(), name, verb == QLatin1String("click"));
+        if (verb == QLatin1String("key")) {
+            pressKeys(name);
+            return;
+        }
+        if (verb == QLatin1String("keys")) {
+            key(Qt::Key_unknown, command.section(QLatin1Char(' '), 1));
+            return;
+        }
+        if (verb == QLatin1String("focus")) {
+            const QQuickItem* focused = window_->activeFocusItem();
+            write("focus " + (focused != nullptr ? focused->objectName().toUtf8() : QByteArray()));
+            return;
+        }
+        if (verb == QLatin1String("clipboard")) {
+            write("clipboard " + oneLine(QGuiApplication::clipboard()->text()).toUtf8());
+            return;
+        }
+        // A person taps and looks at only what is shown; a page below the top one may have an
+        // item of the same name.
+        const bool shownOnly = verb == QLatin1String("click") || verb == QLatin1String("property");
+        QQuickItem* item = findItem(window_->contentItem(), name, shownOnly);
         if (item == nullptr) {
             throw std::runtime_error("No item is named " + name.toStdString());
         }
@@ -80,6 +101,9 @@ class TestReport : public QObject {
             write("geometry " + name.toUtf8() + ' ' + QByteArray::number(box.x()) + ' ' +
                   QByteArray::number(box.y()) + ' ' + QByteArray::number(box.width()) + ' ' +
                   QByteArray::number(box.height()));
+        } else if (verb == QLatin1String("property")) {
+            write("property " + name.toUtf8() + ' ' + argument.toUtf8() + ' ' +
+                  oneLine(propertyAt(item, argument).toString()).toUtf8());
         } else if (verb == QLatin1String("click")) {
             scrollIntoView(item);
             const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -109,7 +133,41 @@ class TestReport : public QObject {
             QMetaObject::invokeMethod(item, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
                                       Q_ARG(int, item->property("length").toInt()));
         }
+        return oneLine(text);
+    }
+
+    static QString oneLine(QString text) {
         return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    // The value at a dotted path of properties from `object`; a missing one is an error.
+    static QVariant propertyAt(QObject* object, const QString& path) {
+        const QStringList names = path.split(QLatin1Char('.'));
+        QVariant value;
+        for (const QString& name : names) {
+            if (object == nullptr || object->metaObject()->indexOfProperty(name.toUtf8()) == -1) {
+                throw std::runtime_error("No property " + path.toStdString());
+            }
+            value = object->property(name.toUtf8());
+            object = value.value<QObject*>();
+        }
+        return value;
+    }
+
+    // A key as a person presses it, with the text that the keyboard gives with it.
+    void pressKeys(const QString& keys) {
+        const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
+        if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
+            throw std::runtime_error("Not a key: " + keys.toStdString());
+        }
+        const QKeyCombination combination = sequence[0];
+        QString text;
+        if (combination.key() == Qt::Key_Space) {
+            text = QStringLiteral(" ");
+        } else if (combination.key() == Qt::Key_Return || combination.key() == Qt::Key_Enter) {
+            text = QStringLiteral("\r");
+        }
+        key(combination.key(), text, combination.keyboardModifiers());
     }
 
     // Scrolls every flickable around the item until the item is in its view, as a person does
@@ -132,9 +190,9 @@ class TestReport : public QObject {
         }
     }
 
-    void key(int code, const QString& text) {
+    void key(int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, code, Qt::NoModifier, text);
+            QKeyEvent event(type, code, modifiers, text);
             QCoreApplication::sendEvent(window_, &event);
         }
     }

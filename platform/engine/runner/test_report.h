@@ -22,6 +22,16 @@ namespace tavrel::runner {
 //                                  its centre
 //   type <name> <text>             focuses it, selects all its text and types <text> over it
 //   enter <name>                   focuses it and presses Enter
+//   property <name> <path>         writes "property <name> <path> <value>" of the first shown
+//                                  item of that name, <path> being a property or a dotted
+//                                  path of them ("contentItem.contentY"), line breaks as spaces
+// and, without an item:
+//   key <keys>                     presses and releases a key with its modifiers, as Qt writes
+//                                  them ("Tab", "Shift+Tab", "Ctrl+C", "PgDown", "Space")
+//   keys <text>                    types <text> into the item with the focus
+//   focus                          writes "focus <the objectName of the item with the focus>"
+//   clipboard                      writes "clipboard <the clipboard's text>", line breaks as
+//                                  spaces
 //   grab <path>                    saves the window's present frame as the image <path> and
 //                                  writes "grabbed <path>"
 // and it quits when its standard input ends, so that a test can end it cleanly.

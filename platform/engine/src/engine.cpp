@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 
-#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -44,17 +43,15 @@ Engine::Engine(const DesktopEngineProperties& properties)
     : ownApplication_(makeApplicationIfMissing()),
       project_(Project::fromProperties(properties)),
       library_(project_.applicationLibraryPath, project_.entryRoutine),
-      router_([this](std::function<void()> task) {
+      core_(*this, [this](std::function<void()> task) {
           QMetaObject::invokeMethod(&routerQueue_, std::move(task), Qt::QueuedConnection);
       }) {
     current_ = this;
 }
 
 Engine::~Engine() {
-    view_.reset();
-    while (!registrars_.empty()) {
-        registrars_.pop_back();
-    }
+    // The application's content and the plug-ins still find their engine while they go.
+    core_.close();
     current_ = nullptr;
 }
 
@@ -62,26 +59,21 @@ void Engine::startView(int width, int height) {
     if (width <= 0 || height <= 0) {
         throw std::invalid_argument("The view needs a width and a height above 0.");
     }
-    view_ = std::make_unique<QQuickView>();
-    view_->setResizeMode(QQuickView::SizeRootObjectToView);
-    view_->resize(width, height);
+    core_.setView(std::make_unique<QQuickView>());
+    QQuickView* view = core_.view();
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(width, height);
     // Queued: with Qt's threaded render loop the signal comes from the render thread.
     connect(
-        view_.get(), &QQuickWindow::frameSwapped, this, [this] { runNextFrameCallback(); },
+        view, &QQuickWindow::frameSwapped, this, [this] { runNextFrameCallback(); },
         Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { library_.run(project_.entryArguments); }, Qt::QueuedConnection);
 }
 
-DesktopPluginRegistrarRef Engine::registrar(const QByteArray& pluginName) {
+DesktopPluginRegistrarRef Engine::registrar(const std::string& pluginName) {
     traceRegistrarRequest(pluginName);
-    const auto known = std::find_if(registrars_.begin(), registrars_.end(),
-                                    [&](const auto& entry) { return entry->name == pluginName; });
-    if (known != registrars_.end()) {
-        return known->get();
-    }
-    registrars_.push_back(std::make_unique<DesktopPluginRegistrar>(*this, pluginName));
-    return registrars_.back().get();
+    return core_.registrar(pluginName);
 }
 
 void Engine::setNextFrameCallback(DesktopNextFrameCallback callback, void* userData) {
@@ -95,27 +87,28 @@ void Engine::reloadSystemFonts() {
 }
 
 void Engine::redraw() {
-    if (view_) {
-        view_->update();
+    if (QQuickView* view = core_.view()) {
+        view->update();
     }
 }
 
 void Engine::scheduleFrame() {
-    if (!view_) {
+    QQuickView* view = core_.view();
+    if (!view) {
         return;
     }
     frameRequested_ = true;
     // Qt draws nothing into an unmapped window, and the host waits for a frame before it
     // shows the window: map it unseen.
-    if (!view_->isVisible()) {
-        view_->setOpacity(0.0);
-        view_->show();
+    if (!view->isVisible()) {
+        view->setOpacity(0.0);
+        view->show();
     }
-    view_->update();
+    view->update();
 }
 
 void Engine::endRunIfStartFailed() {
-    if (view_ && !frameRequested_) {
+    if (core_.view() && !frameRequested_) {
         QCoreApplication::exit(1);
     }
 }

@@ -3,8 +3,8 @@
 #include "application_library.h"
 #include "desktop/running_engine.h"
 #include "desktop_engine.h"
-#include "message_router.h"
-#include "plugin_registrar.h"
+#include "engine_core.h"
+#include "hosted_engine.h"
 #include "project.h"
 
 #include <QApplication>
@@ -12,14 +12,14 @@
 #include <QQuickView>
 
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace desktop::engine {
 
 // One running project: the Qt application object (when this engine had to make it), the
 // loaded application library, the message router, the plug-ins' registrars and the view.
 // At most one exists at a time.
-class Engine final : public QObject, public RunningEngine {
+class Engine final : public QObject, public RunningEngine, public common::HostedEngine {
   public:
     // Throws std::runtime_error when the project cannot be loaded.
     explicit Engine(const DesktopEngineProperties& properties);
@@ -27,22 +27,21 @@ class Engine final : public QObject, public RunningEngine {
     // router, then the Qt application object if this engine made it.
     ~Engine() override;
 
-    // Makes the hidden view and queues the entry routine. REQUIRES: no view yet.
-    // Throws std::invalid_argument for an empty size.
-    void startView(int width, int height);
+    // The view is hidden until the host shows it.
+    void startView(int width, int height) override;
+    DesktopViewRef viewHandle() const override { return core_.viewHandle(); }
 
-    // The registrar of a plug-in name, made on first request.
-    DesktopPluginRegistrarRef registrar(const QByteArray& pluginName);
-    DesktopMessengerRef pluginMessenger() { return router_.messenger(common::Side::plugins); }
-    void setNextFrameCallback(DesktopNextFrameCallback callback, void* userData);
-    void reloadSystemFonts();
-    void redraw();
-
-    QQuickView* view() const override { return view_.get(); }
-    QString assetsPath() const override { return project_.assetsPath; }
-    DesktopMessengerRef messenger() override {
-        return router_.messenger(common::Side::application);
+    DesktopPluginRegistrarRef registrar(const std::string& pluginName) override;
+    DesktopMessengerRef pluginMessenger() override {
+        return core_.messenger(common::Side::plugins);
     }
+    void setNextFrameCallback(DesktopNextFrameCallback callback, void* userData) override;
+    void reloadSystemFonts() override;
+    void redraw() override;
+
+    QQuickView* view() const override { return core_.view(); }
+    QString assetsPath() const override { return project_.assetsPath; }
+    DesktopMessengerRef messenger() override { return core_.messenger(common::Side::application); }
     void scheduleFrame() override;
     void endRunIfStartFailed() override;
 
@@ -59,9 +58,7 @@ class Engine final : public QObject, public RunningEngine {
     // The context of the router's queued deliveries and answers: they go with it, before the
     // Qt application object.
     QObject routerQueue_;
-    common::MessageRouter router_;
-    std::vector<std::unique_ptr<DesktopPluginRegistrar>> registrars_;
-    std::unique_ptr<QQuickView> view_;
+    common::EngineCore<QQuickView> core_;
     // Set by the application's first request for a frame: its start-up has shown something.
     bool frameRequested_ = false;
     DesktopNextFrameCallback nextFrame_ = nullptr;

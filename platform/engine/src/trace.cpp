@@ -6,14 +6,14 @@
 
 namespace desktop::engine {
 
-void traceRegistrarRequest(const QByteArray& pluginName) {
+void traceRegistrarRequest(const std::string& pluginName) {
     const QByteArray path = qgetenv("DESKTOP_ENGINE_TRACE");
     if (path.isEmpty()) {
         return;
     }
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-        file.write("registrar " + pluginName + '\n') < 0) {
+        file.write("registrar " + QByteArray::fromStdString(pluginName) + '\n') < 0) {
         throw std::runtime_error("Cannot write the engine trace: " +
                                  file.errorString().toStdString());
     }

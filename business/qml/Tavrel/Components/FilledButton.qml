@@ -24,6 +24,9 @@ Button {
     bottomInset: 0
     leftPadding: iconName ? 16 : 24
     rightPadding: 24
+    // Space presses it by itself; Enter does too on the desktop.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     contentItem: RowLayout {
         spacing: 8
@@ -54,6 +57,11 @@ Button {
             radius: parent.radius
             color: button.contentColor
             opacity: button.pressed ? 0.12 : button.hovered ? 0.08 : 0
+        }
+
+        FocusRing {
+            control: button
+            shapeRadius: parent.radius
         }
     }
 }

@@ -22,6 +22,13 @@ TextField {
     selectionColor: ColorScheme.primaryContainer
     selectedTextColor: ColorScheme.onPrimaryContainer
     font.pixelSize: 16
+    // Reached from the keyboard, it selects its text, so that what is typed replaces it.
+    onActiveFocusChanged: {
+        if (activeFocus && (focusReason === Qt.TabFocusReason
+                            || focusReason === Qt.BacktabFocusReason)) {
+            selectAll();
+        }
+    }
 
     background: Rectangle {
         radius: 4

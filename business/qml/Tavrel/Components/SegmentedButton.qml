@@ -4,9 +4,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
+import "focus_moves.js" as FocusMoves
 
 // The single-choice segmented button: one segment per label, the selected one filled and
-// checked. Exactly one is always selected; pressing it again changes nothing.
+// checked. Exactly one is always selected; pressing it again changes nothing. Enter and Space
+// press the focused segment; the arrow keys move between the segments.
 Item {
     id: control
 
@@ -45,6 +47,10 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
                 onClicked: if (!current) control.selected(index)
+                Keys.onReturnPressed: segment.clicked()
+                Keys.onEnterPressed: segment.clicked()
+                Keys.onLeftPressed: FocusMoves.toNeighbour(segment, false)
+                Keys.onRightPressed: FocusMoves.toNeighbour(segment, true)
 
                 contentItem: RowLayout {
                     spacing: 8
@@ -84,6 +90,13 @@ Item {
                         height: parent.height
                         color: ColorScheme.secondaryContainer
                     }
+                }
+
+                // Inside the segment: its neighbours and the outline stand close around it.
+                FocusRing {
+                    control: segment
+                    shapeRadius: segment.height / 2
+                    gap: -6
                 }
 
                 // The divider before every segment but the first.

@@ -1,7 +1,7 @@
 // The application's half of the Win32 engine's interface (desktop_application.h).
 
 #include "desktop_application.h"
-#include "handles.h"
+#include "engine.h"
 
 using desktop::win32::Engine;
 

@@ -1,6 +1,7 @@
 #include "application_library.h"
 
-#include "wide_text.h"
+#include "desktop/wide_text.h"
+#include "error_text.h"
 
 #include <stdexcept>
 

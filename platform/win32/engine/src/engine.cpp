@@ -3,11 +3,11 @@
 #include "trace.h"
 #include "uncaught_error_text.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -36,16 +36,18 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine(const DesktopEngineProperties& properties)
     : project_(Project::fromProperties(properties)),
       library_(project_.applicationLibraryPath, project_.entryRoutine),
-      router_([this](std::function<void()> task) { tasks_.post(std::move(task)); }),
-      font_(systemFont()) {
+      font_(systemFont()),
+      core_(*this, [this](std::function<void()> task) { tasks_.post(std::move(task)); }) {
     current_ = this;
 }
 
 Engine::~Engine() {
-    view_.reset();
-    while (!registrars_.empty()) {
-        registrars_.pop_back();
+    // Only a view controller's engine has a view.
+    if (core_.view()) {
+        trace("view-controller-destroy");
     }
+    // The view and the plug-ins still find their engine while they go.
+    core_.close();
     current_ = nullptr;
 }
 
@@ -53,8 +55,9 @@ void Engine::startView(int width, int height) {
     if (width <= 0 || height <= 0) {
         throw std::invalid_argument("The view needs a width and a height above 0.");
     }
-    view_ = std::make_unique<ViewWindow>(width, height, [this] { scheduleFrame(); });
+    core_.setView(std::make_unique<ViewWindow>(width, height, [this] { scheduleFrame(); }));
     tasks_.post([this] { runEntryRoutine(); });
+    trace("view-controller-create " + std::to_string(width) + "x" + std::to_string(height));
 }
 
 void Engine::runEntryRoutine() {
@@ -71,15 +74,10 @@ void Engine::runEntryRoutine() {
 }
 
 DesktopPluginRegistrarRef Engine::registrar(const std::string& pluginName) {
-    trace("registrar " + pluginName + " view=" + (view_ ? "1" : "0") +
-          " embedded=" + (view_ && view_->embedded() ? "1" : "0"));
-    const auto known = std::find_if(registrars_.begin(), registrars_.end(),
-                                    [&](const auto& entry) { return entry->name == pluginName; });
-    if (known != registrars_.end()) {
-        return known->get();
-    }
-    registrars_.push_back(std::make_unique<DesktopPluginRegistrar>(*this, pluginName));
-    return registrars_.back().get();
+    const ViewWindow* view = core_.view();
+    trace("registrar " + pluginName + " view=" + (view ? "1" : "0") +
+          " embedded=" + (view && view->embedded() ? "1" : "0"));
+    return core_.registrar(pluginName);
 }
 
 void Engine::setNextFrameCallback(DesktopNextFrameCallback callback, void* userData) {
@@ -99,7 +97,7 @@ void Engine::reloadSystemFonts() {
 }
 
 void Engine::scheduleFrame() {
-    if (!view_ || framePending_) {
+    if (!core_.view() || framePending_) {
         return;
     }
     framePending_ = true;
@@ -109,7 +107,7 @@ void Engine::scheduleFrame() {
 void Engine::drawFrame() {
     framePending_ = false;
     ++frames_;
-    view_->drawFrame(frames_, font_.get());
+    core_.view()->drawFrame(frames_, font_.get());
     if (frameObserver_) {
         frameObserver_(frames_, frameObserverUserData_);
     }

@@ -3,47 +3,47 @@
 #include "application_library.h"
 #include "desktop_application.h"
 #include "desktop_engine.h"
+#include "engine_core.h"
 #include "gdi_handles.h"
-#include "message_router.h"
-#include "plugin_registrar.h"
+#include "hosted_engine.h"
 #include "project.h"
 #include "task_queue.h"
 #include "view_window.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace desktop::win32 {
 
 // One running project: the loaded application library, the task queue that stands for the
 // engine's event loop, the message router, the plug-ins' registrars and the view. At most one
 // exists at a time.
-class Engine {
+class Engine final : public common::HostedEngine {
   public:
     // Throws std::runtime_error or std::system_error when the project cannot be loaded.
     explicit Engine(const DesktopEngineProperties& properties);
     // Goes in reverse order: the view, the plug-ins, the router, the task queue.
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Makes the view, parked until a host embeds it, and queues the entry routine.
-    // REQUIRES: no view yet. Throws std::invalid_argument for an empty size.
-    void startView(int width, int height);
+    // The view is parked until a host embeds it.
+    void startView(int width, int height) override;
+    DesktopViewRef viewHandle() const override { return core_.viewHandle(); }
+    ViewWindow* view() const { return core_.view(); }
 
-    // The registrar of a plug-in name, made on first request.
-    DesktopPluginRegistrarRef registrar(const std::string& pluginName);
-    DesktopMessengerRef pluginMessenger() { return router_.messenger(common::Side::plugins); }
-    DesktopMessengerRef applicationMessenger() {
-        return router_.messenger(common::Side::application);
+    DesktopPluginRegistrarRef registrar(const std::string& pluginName) override;
+    DesktopMessengerRef pluginMessenger() override {
+        return core_.messenger(common::Side::plugins);
     }
-    ViewWindow* view() const { return view_.get(); }
+    DesktopMessengerRef applicationMessenger() {
+        return core_.messenger(common::Side::application);
+    }
 
-    void setNextFrameCallback(DesktopNextFrameCallback callback, void* userData);
+    void setNextFrameCallback(DesktopNextFrameCallback callback, void* userData) override;
     void setFrameObserver(DesktopFrameObserver observer, void* userData);
-    void reloadSystemFonts();
+    void reloadSystemFonts() override;
+    void redraw() override { scheduleFrame(); }
     // Queues one frame; a frame already queued serves this request too.
     void scheduleFrame();
 
@@ -61,10 +61,8 @@ class Engine {
     Project project_;
     ApplicationLibrary library_;
     TaskQueue tasks_;
-    common::MessageRouter router_;
     UniqueFont font_;
-    std::vector<std::unique_ptr<DesktopPluginRegistrar>> registrars_;
-    std::unique_ptr<ViewWindow> view_;
+    common::EngineCore<ViewWindow> core_;
     bool framePending_ = false;
     std::uint64_t frames_ = 0;
     DesktopNextFrameCallback nextFrame_ = nullptr;

@@ -1,6 +1,6 @@
 #include "trace.h"
 
-#include "wide_text.h"
+#include "error_text.h"
 
 #include <windows.h>
 

@@ -4,10 +4,12 @@
 #include "window_manager_plugin.h"
 
 #include "desktop/method_codec.h"
+#include "desktop/wide_text.h"
 
 #include <windows.h>
 
 #include <string>
+#include <system_error>
 
 using desktop::win32::MethodCall;
 using desktop::win32::PlatformError;
@@ -24,23 +26,20 @@ HWND topLevelWindow(DesktopPluginRegistrarRef registrar) {
     return GetAncestor(DesktopViewGetHWND(view), GA_ROOT);
 }
 
-std::wstring wideText(const std::string& text) {
-    const int length = static_cast<int>(text.size());
-    const int size =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-    if (size == 0 && length != 0) {
+// The application hears of a title that Windows cannot take as a wrong argument.
+std::wstring titleText(const std::string& title) {
+    try {
+        return desktop::win32::toWide(title);
+    } catch (const std::system_error&) {
         throw PlatformError("invalid-arguments", "The title is not valid UTF-8.");
     }
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size);
-    return wide;
 }
 
 void setTitle(DesktopPluginRegistrarRef registrar, const MethodCall& call) {
     if (!call.arguments || !call.arguments->contains("title")) {
         throw PlatformError("invalid-arguments", "setTitle needs the text \"title\".");
     }
-    const std::wstring title = wideText(call.arguments->at("title"));
+    const std::wstring title = titleText(call.arguments->at("title"));
     if (!SetWindowTextW(topLevelWindow(registrar), title.c_str())) {
         throw PlatformError("set-title-failed", "The window refused its new title.");
     }

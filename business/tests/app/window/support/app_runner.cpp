@@ -66,22 +66,46 @@ void AppRunner::send(const QString& command) {
 }
 
 QString AppRunner::textOf(const QString& name, const QString& expected) {
-    const QString prefix = "text " + name + ' ';
     QString text;
-    for (int round = 0; round < 100; ++round) {
-        const qsizetype before = report().size();
-        send("text " + name);
-        if (!waitForReport([&](const QStringList& lines) { return lines.size() > before; })) {
-            break;
-        }
-        const QStringList lines = report();
-        text = lines.last().startsWith(prefix) ? lines.last().mid(prefix.size()) : QString();
+    for (int round = 0; round < 100 && running(); ++round) {
+        text = ask("text " + name, "text " + name + ' ');
         if (expected.isNull() || text == expected) {
             break;
         }
         QThread::msleep(100);
     }
     return text;
+}
+
+QString AppRunner::ask(const QString& command, const QString& prefix) {
+    const qsizetype before = report().size();
+    send(command);
+    QString answer;
+    waitForReport([&](const QStringList& lines) {
+        for (qsizetype index = before; index < lines.size(); ++index) {
+            if (lines.at(index).startsWith(prefix)) {
+                answer = lines.at(index).mid(prefix.size());
+                return true;
+            }
+        }
+        return false;
+    });
+    return answer;
+}
+
+QString AppRunner::property(const QString& name, const QString& path) {
+    const QString command = "property " + name + ' ' + path;
+    return ask(command, command + ' ');
+}
+
+bool AppRunner::moveFocusTo(const QString& name, const QString& key, int presses) {
+    for (int press = 0; press < presses && running(); ++press) {
+        send("key " + key);
+        if (focused() == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 qsizetype AppRunner::waitForItem(const QString& name) {

@@ -32,6 +32,18 @@ class AppRunner {
     // The text of the item `name`, read through the report hook: once it equals `expected`, or
     // the last one read when it never does (the bound only guards against a runner that hangs).
     QString textOf(const QString& name, const QString& expected = QString());
+    // Sends a command of the report hook that writes one line starting with `prefix`: the rest
+    // of that line, or a null string when none comes.
+    QString ask(const QString& command, const QString& prefix);
+    // The objectName of the item with the keyboard's focus.
+    QString focused() { return ask(QStringLiteral("focus"), QStringLiteral("focus ")); }
+    // The value of a property (or dotted path of them) of the shown item `name`, as text.
+    QString property(const QString& name, const QString& path);
+    QString clipboard() { return ask(QStringLiteral("clipboard"), QStringLiteral("clipboard ")); }
+    // Presses `key` until the item `name` has the focus, at most `presses` times; whether it
+    // got it.
+    bool moveFocusTo(const QString& name, const QString& key = QStringLiteral("Tab"),
+                     int presses = 30);
     // Waits until a frame shows the item `name`; its "items" line's index, or -1.
     qsizetype waitForItem(const QString& name);
     // Copies the frame of the report's "items" line at `itemsIndex` to `path`.

@@ -5,19 +5,7 @@
 namespace tavrel::testing {
 
 QRectF geometryOf(AppRunner& runner, const QString& name) {
-    const QString prefix = "geometry " + name + ' ';
-    const qsizetype before = runner.report().size();
-    runner.send("geometry " + name);
-    QString found;
-    runner.waitForReport([&](const QStringList& lines) {
-        for (qsizetype index = before; index < lines.size(); ++index) {
-            if (lines.at(index).startsWith(prefix)) {
-                found = lines.at(index).mid(prefix.size());
-                return true;
-            }
-        }
-        return false;
-    });
+    const QString found = runner.ask("geometry " + name, "geometry " + name + ' ');
     const QStringList values = found.split(QLatin1Char(' '));
     if (values.size() != 4) {
         return {};

@@ -1,15 +1,13 @@
 // The plug-ins' half of the C interface: registrars.
 
-#include "handles.h"
-
-using desktop::win32::toHandle;
+#include "plugin_registrar.h"
 
 DesktopMessengerRef DesktopPluginRegistrarGetMessenger(DesktopPluginRegistrarRef registrar) {
     return registrar->engine.pluginMessenger();
 }
 
 DesktopViewRef DesktopPluginRegistrarGetView(DesktopPluginRegistrarRef registrar) {
-    return toHandle(registrar->engine.view());
+    return registrar->engine.viewHandle();
 }
 
 void DesktopPluginRegistrarSetDestructionHandler(DesktopPluginRegistrarRef registrar,

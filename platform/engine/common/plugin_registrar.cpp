@@ -2,8 +2,8 @@
 
 #include <utility>
 
-DesktopPluginRegistrar::DesktopPluginRegistrar(desktop::engine::Engine& owner,
-                                               QByteArray pluginName)
+DesktopPluginRegistrar::DesktopPluginRegistrar(desktop::common::HostedEngine& owner,
+                                               std::string pluginName)
     : engine(owner), name(std::move(pluginName)) {}
 
 DesktopPluginRegistrar::~DesktopPluginRegistrar() {
