@@ -1,9 +1,8 @@
 #include "advice_log_records.h"
 
-#include "rules/advice_engine.h"
+#include "records/advice_log.h"
 #include "rules/advice_input.h"
 #include "rules/coach_tone.h"
-#include "rules/kpi.h"
 
 #include <QString>
 
@@ -17,26 +16,6 @@ namespace {
 // 2024-01-01 00:00 UTC.
 constexpr std::int64_t kFirstSave = 1704067200000;
 
-arvex::Value adviceLog(std::int64_t ts, CoachTone tone, const AdviceInput& input) {
-    const KpiMap kpi = computeKpi(input);
-    const double om = kpi.at(u"om");
-    return arvex::Value(arvex::Map::make({
-        {"ts", ts},
-        {"tone", coachToneName(tone)},
-        {"sales", input.sales},
-        {"cogs", input.cogs},
-        {"labor", input.labor},
-        {"expense", input.expense},
-        {"gp", kpi.at(u"gp")},
-        {"op", kpi.at(u"op")},
-        {"gm", kpi.at(u"gm")},
-        {"om", om},
-        {"score", om * 100},
-        {"advice", AdviceEngine::generate(kpi, tone)},
-        {"updatedAt", ts},
-    }));
-}
-
 // Amounts in whole yen, as typed: sales from 100 thousand to 20 million, costs as shares of it.
 AdviceInput amounts(std::mt19937& random) {
     std::uniform_int_distribution<std::int64_t> sales(100'000, 20'000'000);
@@ -47,10 +26,6 @@ AdviceInput amounts(std::mt19937& random) {
     input.labor = std::round(input.sales * (0.05 + 0.3 * share(random)));
     input.expense = std::round(input.sales * (0.02 + 0.2 * share(random)));
     return input;
-}
-
-arvex::Key keyOf(std::int64_t ts, CoachTone tone) {
-    return arvex::Key(QString::number(ts) + u'_' + coachToneName(tone));
 }
 
 }  // namespace
@@ -65,7 +40,8 @@ std::vector<AdviceLogRecord> makeAdviceLogs(std::size_t count, std::uint32_t see
     for (std::size_t index = 0; index < count; ++index) {
         ts += pause(random);
         const auto tone = static_cast<CoachTone>(toneIndex(random));
-        records.push_back({keyOf(ts, tone), adviceLog(ts, tone, amounts(random))});
+        records.push_back(
+            {adviceLogKey(ts, tone), arvex::Value(makeAdviceLog(ts, tone, amounts(random)))});
     }
     return records;
 }
@@ -81,7 +57,7 @@ AdviceLogRecord resaved(const AdviceLogRecord& record, std::uint32_t seed) {
             tone = candidate;
         }
     }
-    return {record.key, adviceLog(ts, tone, amounts(random))};
+    return {record.key, arvex::Value(makeAdviceLog(ts, tone, amounts(random)))};
 }
 
 }  // namespace tavrel::bench

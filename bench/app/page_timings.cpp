@@ -2,8 +2,8 @@
 
 #include "stopwatch.h"
 
-#include "app/dashboard/mvp07_dashboard_page_state.h"
-#include "app/settings/mvp04_settings_export_page_state.h"
+#include "pages/dashboard/mvp07_dashboard_page_state.h"
+#include "pages/settings/mvp04_settings_export_page_state.h"
 
 #include <stdexcept>
 

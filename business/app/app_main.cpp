@@ -1,8 +1,8 @@
 // The application library's entry routine, which the UI engine calls once on its event loop.
 
 #include "app/plugins/application_plugins.h"
-#include "app/shell/unawaited.h"
 #include "app/startup/main.h"
+#include "pages/common/unawaited.h"
 
 #include "desktop_engine.h"
 

@@ -1,23 +1,25 @@
 #include "rules/text_keyed_map.h"
 
+#include "rules/type_error.h"
+
 #include <memory>
-#include <stdexcept>
+#include <string>
 
 namespace tavrel {
 
 namespace {
 
 // Only the kinds go into the messages: a stored settings entry may hold the PIN record.
-const arvex::Map* textKeyedRecord(const arvex::Value& stored) {
+const arvex::Map* textKeyedRecord(const arvex::Value& stored, const char* what) {
     if (stored.isNull()) {
         return nullptr;
     }
     if (!stored.holds<arvex::MapRef>()) {
-        throw std::invalid_argument("The stored record is not a map.");
+        throw TypeError(std::string(what) + " is neither a map nor null.");
     }
     for (const auto& [key, value] : *stored.asMap()) {
         if (!key.holds<QString>()) {
-            throw std::invalid_argument("The stored record has a key that is not a text.");
+            throw TypeError(std::string(what) + " has a key that is not text.");
         }
     }
     return stored.asMap().get();
@@ -25,8 +27,8 @@ const arvex::Map* textKeyedRecord(const arvex::Value& stored) {
 
 }  // namespace
 
-arvex::MapRef copyTextKeyedMap(const arvex::Value& stored) {
-    const arvex::Map* record = textKeyedRecord(stored);
+arvex::MapRef copyTextKeyedMap(const arvex::Value& stored, const char* what) {
+    const arvex::Map* record = textKeyedRecord(stored, what);
     auto copy = std::make_shared<arvex::Map>();
     if (record != nullptr) {
         copy->reserve(record->size());
@@ -38,9 +40,10 @@ arvex::MapRef copyTextKeyedMap(const arvex::Value& stored) {
 }
 
 std::vector<const arvex::Value*> textKeyedFields(const arvex::Value& stored,
-                                                 const std::vector<QString>& names) {
+                                                 const std::vector<QString>& names,
+                                                 const char* what) {
     std::vector<const arvex::Value*> fields(names.size(), nullptr);
-    const arvex::Map* record = textKeyedRecord(stored);
+    const arvex::Map* record = textKeyedRecord(stored, what);
     if (record == nullptr) {
         return fields;
     }

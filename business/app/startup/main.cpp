@@ -4,6 +4,7 @@
 #include "app/startup/init_cloud_backend.h"
 #include "app/startup/open_box_safe.h"
 #include "app/startup/window_manager.h"
+#include "records/app_boxes.h"
 
 #include "arvex/arvex.h"
 #include "arvex/arvex_toolkit.h"
@@ -17,8 +18,8 @@ QCoro::Task<> main() {
     co_await setWindowTitle();
     co_await initCloudBackend();
     co_await arvex::initForToolkit(arvex::Arvex());
-    co_await openBoxSafe(QStringLiteral("prefs"));
-    co_await openBoxSafe(QStringLiteral("adviceLogs"));
+    co_await openBoxSafe(prefsBoxName);
+    co_await openBoxSafe(adviceLogsBoxName);
     runTavrelApp();
 }
 

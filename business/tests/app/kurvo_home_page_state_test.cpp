@@ -1,13 +1,16 @@
-// The home page's state without a window. Each test runs in a process of its own (ctest): saves
-// go to the boxes of the process's engine entry object, opened in a fresh folder.
+// The home page's state without a window: saves go to the boxes of the process's engine entry
+// object, opened in a fresh folder for each test.
 
-#include "app/home/kurvo_home_page_state.h"
+#include "pages/home/kurvo_home_page_state.h"
 #include "app_boxes_test.h"
 
 #include "arvex/arvex.h"
 #include "file_size_limit.h"
 #include "qstring_printer.h"
 #include "run_task.h"
+#include "state_test_helpers.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -32,34 +35,16 @@ class KurvoHomePageStateTest : public testing::AppBoxesTest {
         runTask(state_._saveToArvex());
     }
     void apply() { state_._apply(); }
-    // Counts the emissions of a signal of the state.
-    template <class Signal>
-    std::shared_ptr<int> count(Signal signal) {
-        auto emitted = std::make_shared<int>(0);
-        QObject::connect(&state_, signal, &state_, [emitted] { ++*emitted; });
-        return emitted;
-    }
-    std::shared_ptr<std::vector<QString>> messages() {
-        auto sent = std::make_shared<std::vector<QString>>();
-        QObject::connect(&state_, &KurvoHomePageState::snackBarMessage, &state_,
-                         [sent](const QString& text) { sent->push_back(text); });
-        return sent;
-    }
-    void type(TextController* field, const char* text) { field->setText(QString::fromUtf8(text)); }
-
-    static std::vector<QString> keysOf(const arvex::MapRef& map) {
-        std::vector<QString> keys;
-        for (const auto& [key, value] : *map) {
-            keys.push_back(key.asString());
-        }
-        return keys;
-    }
 
     std::int64_t now_ = 0;
     KurvoHomePageState state_;
 };
 
 namespace {
+
+using testing::keysOf;
+using testing::textsOf;
+using testing::type;
 
 const char* const saved = "Arvex（adviceLogs）に保存しました。";
 
@@ -79,7 +64,7 @@ TEST_F(KurvoHomePageStateTest, StartsWithTheStartAmountsAndTheGentleAdvice) {
 }
 
 TEST_F(KurvoHomePageStateTest, ApplyReadsEveryFieldAndLeavesTheTextsAsTyped) {
-    const auto changes = count(&KurvoHomePageState::amountsChanged);
+    const QSignalSpy changes(&state_, &KurvoHomePageState::amountsChanged);
     type(state_.salesCtrl(), "");
     type(state_.cogsCtrl(), "2,000,000");
     type(state_.laborCtrl(), "-5");
@@ -92,7 +77,7 @@ TEST_F(KurvoHomePageStateTest, ApplyReadsEveryFieldAndLeavesTheTextsAsTyped) {
     EXPECT_EQ(state_.salesCtrl()->text(), QString());
     EXPECT_EQ(state_.laborCtrl()->text(), QStringLiteral("-5"));
     EXPECT_EQ(state_.grossProfitText(), QStringLiteral("¥-1,000,000"));
-    EXPECT_EQ(*changes, 1);
+    EXPECT_EQ(changes.count(), 1);
 }
 
 // Sales 1,000,000 and operating profits of 62,500, 122,500 and -62,500: the margins are
@@ -113,19 +98,19 @@ TEST_F(KurvoHomePageStateTest, HalfwayMarginsRoundAwayFromZero) {
 }
 
 TEST_F(KurvoHomePageStateTest, ToneChangesOnlyTheAdvice) {
-    const auto amounts = count(&KurvoHomePageState::amountsChanged);
-    const auto advice = count(&KurvoHomePageState::adviceChanged);
+    const QSignalSpy amounts(&state_, &KurvoHomePageState::amountsChanged);
+    const QSignalSpy advice(&state_, &KurvoHomePageState::adviceChanged);
     state_.setToneIndex(2);
 
     EXPECT_EQ(state_.tone(), CoachTone::hot);
     EXPECT_TRUE(state_.advice().startsWith(QStringLiteral("勢いあります！GM 40.0%")));
-    EXPECT_EQ(*amounts, 0);
-    EXPECT_EQ(*advice, 1);
+    EXPECT_EQ(amounts.count(), 0);
+    EXPECT_EQ(advice.count(), 1);
     EXPECT_THROW(state_.setToneIndex(3), std::invalid_argument);
 }
 
 TEST_F(KurvoHomePageStateTest, DrySaveStoresTheLogInOrderAndTheDefaultSettings) {
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &KurvoHomePageState::snackBarMessage);
     state_.setToneIndex(0);
     saveAt(1735689600000999);  // the microseconds are dropped
 
@@ -146,7 +131,9 @@ TEST_F(KurvoHomePageStateTest, DrySaveStoresTheLogInOrderAndTheDefaultSettings) 
     EXPECT_EQ(*map->find("advice"), arvex::Value(state_.advice()));
     EXPECT_EQ(*map->find("updatedAt"), *map->find("ts"));
 
-    const arvex::MapRef settings = prefs_->get("app").asMap();
+    const arvex::Value stored = prefs_->get("app");
+    ASSERT_TRUE(stored.holds<arvex::MapRef>()) << stored.toString().toStdString();
+    const arvex::MapRef settings = stored.asMap();
     EXPECT_EQ(keysOf(settings),
               (std::vector<QString>{"pin", "isAdmin", "scoreTargets", "updatedAt"}));
     EXPECT_TRUE(settings->find("pin")->isNull());
@@ -158,7 +145,7 @@ TEST_F(KurvoHomePageStateTest, DrySaveStoresTheLogInOrderAndTheDefaultSettings) 
     EXPECT_EQ(*targets->find("fx"), arvex::Value(0));
     EXPECT_EQ(*settings->find("updatedAt"), arvex::Value(std::int64_t{1735689600000}));
 
-    EXPECT_EQ(*sent, std::vector<QString>{QString::fromUtf8(saved)});
+    EXPECT_EQ(textsOf(sent), std::vector<QString>{QString::fromUtf8(saved)});
 }
 
 TEST_F(KurvoHomePageStateTest, SaveStoresTheAmountsLastAppliedNotTheFieldTexts) {
@@ -221,7 +208,7 @@ TEST_F(KurvoHomePageStateTest, SettingsThatAreNotAMapAreReplacedByTheDefaults) {
 }
 
 TEST_F(KurvoHomePageStateTest, FailedLogWriteShowsNothingAndWritesNoSettings) {
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &KurvoHomePageState::snackBarMessage);
     {
         const arvex::testing::FileSizeLimit limit(0);
         ASSERT_TRUE(limit.ok());
@@ -230,7 +217,7 @@ TEST_F(KurvoHomePageStateTest, FailedLogWriteShowsNothingAndWritesNoSettings) {
 
     EXPECT_EQ(logs_->length(), 0u);
     EXPECT_TRUE(prefs_->get("app").isNull());
-    EXPECT_TRUE(sent->empty());
+    EXPECT_TRUE(sent.isEmpty());
 }
 
 }  // namespace

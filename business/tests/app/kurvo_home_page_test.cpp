@@ -1,7 +1,7 @@
 // The home page's layout in an offscreen window: the grid of figure cards and the advice text.
 
-#include "app/home/kurvo_home_page_state.h"
 #include "page_harness.h"
+#include "pages/home/kurvo_home_page_state.h"
 
 #include "qstring_printer.h"
 

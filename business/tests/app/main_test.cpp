@@ -1,15 +1,16 @@
-// Start-up against fake plug-ins. Each test runs in a process of its own (ctest): start-up
-// works on the process's engine entry object and cloud-backend client.
+// Start-up against fake plug-ins. Start-up works on the process's engine entry object and
+// cloud-backend client; each test starts without open boxes and with a fresh client.
 
 #include "app/startup/main.h"
+#include "app/cloud/nimbo_core_client.h"
 #include "app/cloud/nimbo_error.h"
 #include "app/cloud/nimbo_options.h"
 #include "fake_plugins.h"
 
 #include "arvex/arvex.h"
-#include "arvex/arvex_error.h"
 #include "desktop/method_codec.h"
 #include "qstring_printer.h"
+#include "records/app_boxes.h"
 #include "run_task.h"
 #include "scoped_home.h"
 #include "test_engine.h"
@@ -20,10 +21,12 @@
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,15 +40,21 @@ QString boxDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/arvex";
 }
 
-// Runs the event loop until `done` holds; the bound only guards against a test that hangs.
-void runUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 1000 && !done(); ++round) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-}
-
 class MainTest : public ::testing::Test {
   protected:
+    // The process's cloud-backend client outlives the test engines: each test starts with a
+    // fresh one, as a new process does.
+    void SetUp() override { NimboCoreClient::instance() = NimboCoreClient(); }
+    // Start-up opens the boxes on the process's engine entry object: the next test starts
+    // without them.
+    void TearDown() override {
+        for (const QString& name : {prefsBoxName, adviceLogsBoxName}) {
+            if (arvex::Arvex().isBoxOpen(name)) {
+                runTask(arvex::Arvex().box(name)->close());
+            }
+        }
+    }
+
     desktop::testing::ScopedHome home_;
     desktop::testing::TestEngine engine_;
     testing::FakePlugins plugins_{engine_};
@@ -98,11 +107,9 @@ TEST_F(MainTest, WindowManagerThatNeverAnswersKeepsStartUpWaiting) {
         &held);
 
     QCoro::Task<> startUp = main();
-    runUntil([&] { return held.calls > 0; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.calls > 0; }));
     // Whatever else is queued runs now; start-up must not move on.
-    for (int round = 0; round < 20; ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    QTest::qWait(200);
 
     EXPECT_FALSE(startUp.isReady());
     EXPECT_EQ(held.calls, 1);
@@ -125,6 +132,11 @@ TEST_F(MainTest, DuplicateAppEndsStartUpBeforeTheStorageEngine) {
     QCborMap otherKey = cloudOptions().toCbor();
     otherKey.insert(QStringLiteral("apiKey"), QStringLiteral("other-key"));
     plugins_.coreApps = QCborArray{testing::nimboApp(QStringLiteral("[DEFAULT]"), otherKey)};
+    // The process's engine entry object may have been initialised before: it keeps this folder
+    // unless start-up initialises it.
+    const QTemporaryDir earlier;
+    ASSERT_TRUE(earlier.isValid());
+    arvex::Arvex().init(earlier.path());
 
     EXPECT_THROW(runTask(main()), NimboError);
 
@@ -132,14 +144,10 @@ TEST_F(MainTest, DuplicateAppEndsStartUpBeforeTheStorageEngine) {
     EXPECT_FALSE(arvex::Arvex().isBoxOpen(QStringLiteral("prefs")));
     EXPECT_FALSE(QDir(boxDirectory()).exists());
     // The engine was not initialised either.
-    try {
+    const std::shared_ptr<arvex::Box> probe =
         runTask(arvex::Arvex().openBox(QStringLiteral("probe")));
-        FAIL() << "the engine was initialised";
-    } catch (const arvex::ArvexError& error) {
-        EXPECT_EQ(
-            error.message(),
-            QStringLiteral("You need to initialize Arvex or provide a path to store the box."));
-    }
+    EXPECT_TRUE(QDir(earlier.path()).exists(QStringLiteral("probe.arvex")));
+    runTask(probe->close());
 }
 
 }  // namespace

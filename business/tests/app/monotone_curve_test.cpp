@@ -1,6 +1,6 @@
 // The drawn margin lines: monotone cubics sampled through the data points.
 
-#include "app/dashboard/monotone_curve.h"
+#include "pages/dashboard/monotone_curve.h"
 #include "expect_monotone.h"
 
 #include <gtest/gtest.h>

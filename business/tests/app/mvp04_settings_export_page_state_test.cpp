@@ -1,19 +1,21 @@
-// The settings page's state without a window. Each test runs in a process of its own (ctest):
-// saves go to the boxes of the process's engine entry object, opened in a fresh folder.
+// The settings page's state without a window: saves go to the boxes of the process's engine
+// entry object, opened in a fresh folder for each test.
 
-#include "app/settings/mvp04_settings_export_page_state.h"
+#include "pages/settings/mvp04_settings_export_page_state.h"
 #include "app_boxes_test.h"
 
-#include "app/home/settings_entry.h"
 #include "arvex/arvex.h"
 #include "file_size_limit.h"
 #include "qstring_printer.h"
+#include "records/settings_entry.h"
 #include "run_task.h"
 #include "same_double.h"
+#include "state_test_helpers.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -38,27 +40,10 @@ class Mvp04SettingsExportPageStateTest : public testing::AppBoxesTest {
     void saveTargets() { runTask(startSaveTargets()); }
     void exportCsvPreview() { runTask(state_._exportCsvPreview()); }
 
-    std::shared_ptr<std::vector<QString>> messages() {
-        auto sent = std::make_shared<std::vector<QString>>();
-        QObject::connect(&state_, &Mvp04SettingsExportPageState::snackBarMessage, &state_,
-                         [sent](const QString& text) { sent->push_back(text); });
-        return sent;
-    }
-    static void type(TextController* field, const char* text) {
-        field->setText(QString::fromUtf8(text));
-    }
-
     arvex::MapRef entry() const {
         const arvex::Value stored = prefs_->get("app");
         EXPECT_TRUE(stored.holds<arvex::MapRef>()) << stored.toString().toStdString();
         return stored.holds<arvex::MapRef>() ? stored.asMap() : arvex::Map::make();
-    }
-    static std::vector<QString> keysOf(const arvex::MapRef& map) {
-        std::vector<QString> keys;
-        for (const auto& [key, value] : *map) {
-            keys.push_back(key.asString());
-        }
-        return keys;
     }
 
     Mvp04SettingsExportPageState state_;
@@ -66,7 +51,10 @@ class Mvp04SettingsExportPageStateTest : public testing::AppBoxesTest {
 
 namespace {
 
+using testing::keysOf;
 using testing::sameDouble;
+using testing::textsOf;
+using testing::type;
 
 const QString pinSaved = QStringLiteral("PIN を保存しました");
 const QString targetsSaved = QStringLiteral("目標値を保存しました（GM/OM）");
@@ -125,14 +113,14 @@ TEST_F(Mvp04SettingsExportPageStateTest, StartsFromTheDefaultsWhateverIsStored) 
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, PinIntoEmptyPrefsStoresOnlyTheRecordOfTheTrimmedPin) {
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     type(state_.pinCtrl(), " \t1234\u3000");
     savePin();
 
     const arvex::MapRef stored = entry();
     EXPECT_EQ(keysOf(stored), std::vector<QString>{"pin"});
     EXPECT_TRUE(isRecordOf(*stored->find("pin"), QStringLiteral("1234")));
-    EXPECT_EQ(*sent, std::vector<QString>{pinSaved});
+    EXPECT_EQ(textsOf(sent), std::vector<QString>{pinSaved});
     // The field keeps what was typed.
     EXPECT_EQ(state_.pinCtrl()->text(), QString::fromUtf8(" \t1234\u3000"));
 }
@@ -163,7 +151,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, TargetsAreParsedOrFallBackAndStoredAsDo
         {"", "  ", 0.35, 0.1},      {"35%", "0x1", 0.35, 0.1},  {"+Infinity", ".5", infinity, 0.5},
         {"5.", "1e", 5.0, 0.1},     {"2", "-0", 2.0, -0.0},
     };
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.gmText) + " / " + c.omText);
         type(state_.gmCtrl(), c.gmText);
@@ -179,7 +167,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, TargetsAreParsedOrFallBackAndStoredAsDo
         EXPECT_TRUE(sameDouble(targets->find("gm")->asDouble(), c.gm));
         EXPECT_TRUE(sameDouble(targets->find("op")->asDouble(), c.op));
     }
-    EXPECT_EQ(*sent, std::vector<QString>(std::size(cases), targetsSaved));
+    EXPECT_EQ(textsOf(sent), std::vector<QString>(std::size(cases), targetsSaved));
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, SavesAfterAHomeSaveKeepTheOtherKeysInPlace) {
@@ -217,7 +205,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, SavesAfterAHomeSaveKeepTheOtherKeysInPl
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, SavesStartedTogetherBothEndUpInTheEntry) {
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     type(state_.pinCtrl(), "2468");
     type(state_.gmCtrl(), "0.45");
     // The targets are written while the PIN's key is still being derived.
@@ -230,7 +218,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, SavesStartedTogetherBothEndUpInTheEntry
     EXPECT_EQ(keysOf(stored), (std::vector<QString>{"scoreTargets", "pin"}));
     EXPECT_TRUE(isRecordOf(*stored->find("pin"), QStringLiteral("2468")));
     EXPECT_EQ(*stored->find("scoreTargets")->asMap()->find("gm"), arvex::Value(0.45));
-    EXPECT_EQ(*sent, (std::vector<QString>{targetsSaved, pinSaved}));
+    EXPECT_EQ(textsOf(sent), (std::vector<QString>{targetsSaved, pinSaved}));
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, EntryThatIsNotATextKeyedMapFailsBothSavesBeforeWriting) {
@@ -240,7 +228,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, EntryThatIsNotATextKeyedMapFailsBothSav
         arvex::List::make(arvex::ElementType::any, {"pin"}),
         arvex::Map::make({{"pin", nullptr}, {7, "seven"}}),
     };
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     for (const arvex::Value& stored : broken) {
         SCOPED_TRACE(stored.toString().toStdString());
         runTask(prefs_->put("app", stored));
@@ -250,11 +238,11 @@ TEST_F(Mvp04SettingsExportPageStateTest, EntryThatIsNotATextKeyedMapFailsBothSav
         EXPECT_EQ(prefs_->get("app"), stored);
         EXPECT_EQ(prefs_->length(), 1u);
     }
-    EXPECT_TRUE(sent->empty());
+    EXPECT_TRUE(sent.isEmpty());
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, FailedWriteShowsNothingAndLeavesNoEntry) {
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     {
         const arvex::testing::FileSizeLimit limit(0);
         ASSERT_TRUE(limit.ok());
@@ -262,45 +250,40 @@ TEST_F(Mvp04SettingsExportPageStateTest, FailedWriteShowsNothingAndLeavesNoEntry
     }
 
     EXPECT_TRUE(prefs_->get("app").isNull());
-    EXPECT_TRUE(sent->empty());
+    EXPECT_TRUE(sent.isEmpty());
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, SaveOutlivesItsPageButSendsNoMessage) {
     auto* closing = new Mvp04SettingsExportPageState;
-    int sent = 0;
-    QObject receiver;
-    QObject::connect(closing, &Mvp04SettingsExportPageState::snackBarMessage, &receiver,
-                     [&sent] { ++sent; });
+    const QSignalSpy sent(closing, &Mvp04SettingsExportPageState::snackBarMessage);
     type(closing->pinCtrl(), "1357");
     QCoro::Task<> saving = startSavePin(*closing);
     delete closing;
     runTask(std::move(saving));
 
     EXPECT_TRUE(isRecordOf(*entry()->find("pin"), QStringLiteral("1357")));
-    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(sent.isEmpty());
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, PreviewWithoutLogsIsTheHeaderAlone) {
-    const auto sent = messages();
-    int changes = 0;
-    QObject::connect(&state_, &Mvp04SettingsExportPageState::csvChanged, &state_,
-                     [&changes] { ++changes; });
+    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
+    const QSignalSpy changes(&state_, &Mvp04SettingsExportPageState::csvChanged);
     exportCsvPreview();
 
     EXPECT_EQ(state_.csv(), header);
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(*sent, std::vector<QString>{previewMade});
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(textsOf(sent), std::vector<QString>{previewMade});
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, PreviewShowsAStartAmountsLogAsTheHomePageSavedIt) {
     runTask(logs_->put(QStringLiteral("1735689600000_gentle"), startAmountsLog(1735689600000)));
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     exportCsvPreview();
     exportCsvPreview();
 
     EXPECT_EQ(state_.csv(),
               header + "1735689600000,1000000.0,600000.0,180000.0,80000.0,0.4,0.14,\n");
-    EXPECT_EQ(*sent, (std::vector<QString>{previewMade, previewMade}));
+    EXPECT_EQ(textsOf(sent), (std::vector<QString>{previewMade, previewMade}));
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, PreviewRowsFollowKeyOrderAndWriteEveryCellKind) {
@@ -326,7 +309,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, LogThatIsNotAMapFailsThePreviewAndKeeps
     runTask(logs_->put(QStringLiteral("1735689600000_dry"), startAmountsLog(1735689600000)));
     exportCsvPreview();
     const QString shown = state_.csv();
-    const auto sent = messages();
+    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
 
     runTask(logs_->put(QStringLiteral("x"), arvex::Map::make({{1, 2}})));
     EXPECT_THROW(exportCsvPreview(), std::invalid_argument);
@@ -339,7 +322,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, LogThatIsNotAMapFailsThePreviewAndKeeps
 
     EXPECT_NE(reported.find("Unhandled exception"), std::string::npos) << reported;
     EXPECT_EQ(state_.csv(), shown);
-    EXPECT_TRUE(sent->empty());
+    EXPECT_TRUE(sent.isEmpty());
 }
 
 }  // namespace

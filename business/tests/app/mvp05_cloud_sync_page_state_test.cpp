@@ -1,14 +1,16 @@
 // The cloud-sync page's state without a window: the count of advice logs that it reads when it
-// is made. Each test runs in a process of its own (ctest), with the boxes of the process's engine
-// entry object opened in a fresh folder.
+// is made, with the boxes of the process's engine entry object opened in a fresh folder for each
+// test.
 
-#include "app/cloud_sync/mvp05_cloud_sync_page_state.h"
-#include "app/home/kurvo_home_page_state.h"
+#include "pages/cloud_sync/mvp05_cloud_sync_page_state.h"
 #include "app_boxes_test.h"
+#include "pages/home/kurvo_home_page_state.h"
 
 #include "arvex/arvex.h"
 #include "run_task.h"
-#include "run_until.h"
+
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,20 +21,16 @@ namespace tavrel {
 namespace {
 
 using arvex::testing::runTask;
-using testing::runUntil;
 
 class Mvp05CloudSyncPageStateTest : public testing::AppBoxesTest {
   protected:
     // Saves on the home page `times` times at one and the same moment, and waits for the saves.
     static void saveOnHomePage(KurvoHomePageState& home, int times) {
-        int saved = 0;
-        const QObject counting;
-        QObject::connect(&home, &KurvoHomePageState::snackBarMessage, &counting, [&] { ++saved; });
+        const QSignalSpy saved(&home, &KurvoHomePageState::snackBarMessage);
         for (int save = 0; save < times; ++save) {
             home.save();
         }
-        runUntil([&] { return saved == times; });
-        ASSERT_EQ(saved, times);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return saved.count() == times; }));
     }
 };
 

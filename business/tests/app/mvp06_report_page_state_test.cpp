@@ -1,6 +1,6 @@
 // The report page's state without a window: the busy phase of an action and its message.
 
-#include "app/report/mvp06_report_page_state.h"
+#include "pages/report/mvp06_report_page_state.h"
 
 #include "qstring_printer.h"
 #include "run_task.h"

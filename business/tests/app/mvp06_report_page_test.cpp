@@ -4,9 +4,9 @@
 #include "page_harness.h"
 
 #include "qstring_printer.h"
-#include "run_until.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@ namespace tavrel {
 namespace {
 
 using testing::PageHarness;
-using testing::runUntil;
 
 const char* const buttons[] = {"weeklyPdfSaveButton", "monthlyPdfSaveButton", "weeklyShareButton",
                                "monthlyShareButton"};
@@ -60,7 +59,7 @@ TEST_F(Mvp06ReportPageTest, PressDisablesTheButtonsAndShowsTheBarUntilTheMessage
     EXPECT_TRUE(
         harness_.item(QStringLiteral("reportProgress"))->property("indeterminate").toBool());
 
-    runUntil([&] { return !harness_.messages().isEmpty(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness_.messages().isEmpty(); }));
     EXPECT_EQ(harness_.messages(), QStringList{"Monthly share: not implemented (stub)."});
     EXPECT_FALSE(busy());
     EXPECT_EQ(enabledButtons(), 4);
@@ -79,7 +78,7 @@ TEST_F(Mvp06ReportPageTest, LeavingDuringTheWaitShowsNothingAndTheNextPageStarts
 
     // Both waits are equally long, so the first would end, and speak, before the second.
     harness_.click(QStringLiteral("weeklyPdfSaveButton"));
-    runUntil([&] { return !harness_.messages().isEmpty(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness_.messages().isEmpty(); }));
     EXPECT_EQ(harness_.messages(), QStringList{"Weekly PDF save: not implemented (stub)."});
 }
 

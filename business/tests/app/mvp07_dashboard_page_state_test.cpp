@@ -2,16 +2,16 @@
 // the state reads the boxes of the process's engine entry object, opened in a fresh folder, and
 // a test may set the process's time zone before anything reads it.
 
-#include "app/dashboard/mvp07_dashboard_page_state.h"
-#include "app/dashboard/chart_range.h"
-#include "app/dashboard/date_format.h"
-#include "app/dashboard/touched_point.h"
-#include "app/dashboard/trend_chart.h"
-#include "app/dashboard/type_error.h"
+#include "pages/dashboard/mvp07_dashboard_page_state.h"
 #include "app_boxes_test.h"
+#include "pages/dashboard/chart_range.h"
+#include "pages/dashboard/date_format.h"
+#include "pages/dashboard/touched_point.h"
+#include "pages/dashboard/trend_chart.h"
 
 #include "arvex/arvex.h"
 #include "qstring_printer.h"
+#include "rules/type_error.h"
 #include "run_task.h"
 
 #include <QDate>

@@ -1,6 +1,5 @@
 // The dashboard page's chart in an offscreen window, over logs in boxes opened in a fresh
-// folder: what the page hands to the chart library, and the tooltip of a hovered line. Each
-// test runs in a process of its own (ctest).
+// folder: what the page hands to the chart library, and the tooltip of a hovered line.
 
 #include "app_boxes_test.h"
 #include "expect_monotone.h"
@@ -19,7 +18,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 
@@ -131,6 +129,8 @@ TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInTheme
     ASSERT_NE(line(3), nullptr);
 
     // The smoothed margins, drawn as curves through their points.
+    ASSERT_FALSE(line(0)->points().isEmpty());
+    ASSERT_FALSE(line(1)->points().isEmpty());
     EXPECT_EQ(line(0)->points().front(), QPointF(first, 0.30));
     EXPECT_NEAR(line(0)->points().back().y(), 0.37, 1e-12);
     EXPECT_EQ(line(0)->points().back().x(), last);
@@ -178,6 +178,7 @@ TEST_F(Mvp07DashboardPageTest, HoveringShowsOneItemForEachLineWithAPointAtThatX)
 
     // At the first log every line has a point, and the box stays inside the plot, clear of the
     // axis labels at its left.
+    ASSERT_EQ(line(2)->count(), 2);
     hover(line(2), line(2)->at(0));
     ASSERT_TRUE(tip->isVisible());
     EXPECT_EQ(tooltipItems(), (QStringList{dateOf(3) + "\n30.0%", dateOf(3) + "\n10.0%",
@@ -189,6 +190,7 @@ TEST_F(Mvp07DashboardPageTest, HoveringShowsOneItemForEachLineWithAPointAtThatX)
     for (int index = 0; index < 4; ++index) {
         const QQuickItem* item =
             findItem(page_.get(), QStringLiteral("chartTooltipItem") + QString::number(index));
+        ASSERT_NE(item, nullptr) << index;
         EXPECT_EQ(item->property("font").value<QFont>().pixelSize(), 12);
         EXPECT_EQ(item->property("horizontalAlignment").toInt(), Qt::AlignHCenter);
     }
@@ -221,13 +223,10 @@ TEST_F(Mvp07DashboardUnevenLogsTest, MarginLinesNeverRunBackInTimeNorPastTheirPo
 
 // A stored log of another shape stops the reload at creation and at a chip tap. The error
 // reaches the toolkit's handler of uncaught errors, and the page goes on.
-TEST(Mvp07DashboardPageErrorTest, ReloadErrorGoesToTheToolkitAndThePageGoesOn) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    arvex::Arvex().init(folder.path());
-    const auto logs = runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-    runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
-    runTask(logs->put(QStringLiteral("broken"), "not a log"));
+using Mvp07DashboardPageErrorTest = testing::AppBoxesTest;
+
+TEST_F(Mvp07DashboardPageErrorTest, ReloadErrorGoesToTheToolkitAndThePageGoesOn) {
+    runTask(logs_->put(QStringLiteral("broken"), "not a log"));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
@@ -249,8 +248,8 @@ TEST(Mvp07DashboardPageErrorTest, ReloadErrorGoesToTheToolkitAndThePageGoesOn) {
     EXPECT_NE(atTap.find("Unhandled exception"), std::string::npos) << atTap;
 
     const std::int64_t ts = QDateTime::currentMSecsSinceEpoch() - day;
-    runTask(logs->put(QStringLiteral("broken"),
-                      arvex::Map::make({{"ts", ts}, {"gm", 0.3}, {"om", 0.1}})));
+    runTask(logs_->put(QStringLiteral("broken"),
+                       arvex::Map::make({{"ts", ts}, {"gm", 0.3}, {"om", 0.1}})));
     QMetaObject::invokeMethod(chip, "clicked");
     const auto* state = page->property("state").value<QObject*>();
     EXPECT_EQ(state->property("days").toInt(), 7);

@@ -52,6 +52,10 @@ QCborMap optionsWith(const QString& role, std::optional<QString> value) {
 
 class NimboCoreClientTest : public ::testing::Test {
   protected:
+    // The process's client outlives the test engines: each test starts with a fresh one, as a
+    // new process does.
+    void SetUp() override { NimboCoreClient::instance() = NimboCoreClient(); }
+
     desktop::testing::TestEngine engine_;
     FakePlugins plugins_{engine_};
     NimboCoreClient client_;
@@ -74,7 +78,6 @@ TEST_F(NimboCoreClientTest, LaterCallSendsNothing) {
     EXPECT_EQ(app.name, defaultApp);
 }
 
-// Each test runs in a process of its own (ctest), as the client of the process needs.
 TEST_F(NimboCoreClientTest, ClientOfTheProcessInitialisesTheCoreOnce) {
     runTask(initCloudBackend());
     runTask(initCloudBackend());

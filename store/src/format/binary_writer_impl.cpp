@@ -39,40 +39,40 @@ QString typeNameOf(const Value& value) {
 }  // namespace
 
 BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry)
-    : _registry(registry), _buffer(kInitialBufferSize) {}
+    : registry_(registry), buffer_(kInitialBufferSize) {}
 
 BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry, std::vector<std::uint8_t> spare)
-    : _registry(registry), _buffer(std::move(spare)) {
+    : registry_(registry), buffer_(std::move(spare)) {
     // Bytes past the write position are never read, so the old ones may stay.
-    _buffer.resize(kInitialBufferSize);
+    buffer_.resize(kInitialBufferSize);
 }
 
 std::vector<std::uint8_t> BinaryWriterImpl::releaseBuffer() {
     // A grown buffer is not kept: it would hold memory that later batches rarely need.
-    if (_buffer.capacity() != kInitialBufferSize) {
+    if (buffer_.capacity() != kInitialBufferSize) {
         return {};
     }
-    _offset = 0;
-    return std::move(_buffer);
+    offset_ = 0;
+    return std::move(buffer_);
 }
 
 std::int64_t BinaryWriterImpl::writeFrame(const Frame& frame) {
-    const std::size_t start = _offset;
+    const std::size_t start = offset_;
     // The length field is filled in once the key and value are written.
     makeRoom(4);
-    _offset += 4;
+    offset_ += 4;
     writeKey(frame.key());
     if (!frame.deleted()) {
         write(frame.value());
     }
-    const std::size_t length = _offset - start + 4;
+    const std::size_t length = offset_ - start + 4;
     if (length > kU32Limit) {
         throw ArvexError(
             QStringLiteral("Cannot write a frame of %1 bytes: a frame holds at most 4294967295")
                 .arg(length));
     }
     putUint32At(start, static_cast<std::uint32_t>(length));
-    writeUint32(Crc32::compute(_buffer, start, _offset - start));
+    writeUint32(Crc32::compute(buffer_, start, offset_ - start));
     return static_cast<std::int64_t>(length);
 }
 
@@ -120,7 +120,7 @@ void BinaryWriterImpl::write(const Value& value) {
         writeByte(format::kArvexList);
         writeArvexList(**objects);
     } else if (std::holds_alternative<ListRef>(held) || std::holds_alternative<MapRef>(held)) {
-        const NestingLevel level(_nestingDepth);
+        const NestingLevel level(nestingDepth_);
         if (level.tooDeep()) {
             throw ArvexError(QStringLiteral("Cannot write a value whose lists and maps nest more "
                                             "than %1 levels deep.")
@@ -174,20 +174,20 @@ void BinaryWriterImpl::_writeList(const List& list) {
 }
 
 void BinaryWriterImpl::writeWithAdapter(const Value& value) {
-    const ResolvedAdapter* entry = _registry.findAdapterForValue(value);
+    const ResolvedAdapter* entry = registry_.findAdapterForValue(value);
     if (entry == nullptr) {
         throw ArvexError(
             QStringLiteral("Cannot write, unknown type: %1. Did you forget to register an adapter?")
                 .arg(typeNameOf(value)));
     }
-    const std::size_t start = _offset;
+    const std::size_t start = offset_;
     writeByte(entry->typeId);
     try {
         entry->adapter->write(*this, value);
     } catch (...) {
         // An adapter refuses a value before writing its payload; taking back the type byte
         // leaves nothing of the refused value behind.
-        _offset = start;
+        offset_ = start;
         throw;
     }
 }
@@ -217,7 +217,7 @@ void BinaryWriterImpl::writeByteList(const List& list) {
     writeCount(list.size());
     makeRoom(list.size());
     for (const Value& item : list.items()) {
-        _buffer[_offset++] = static_cast<std::uint8_t>(item.asInt());
+        buffer_[offset_++] = static_cast<std::uint8_t>(item.asInt());
     }
 }
 
@@ -241,7 +241,7 @@ void BinaryWriterImpl::writeBoolList(const List& list) {
     writeCount(list.size());
     makeRoom(list.size());
     for (const Value& item : list.items()) {
-        _buffer[_offset++] = item.asBool() ? 1 : 0;
+        buffer_[offset_++] = item.asBool() ? 1 : 0;
     }
 }
 
@@ -268,14 +268,14 @@ void BinaryWriterImpl::writeMap(const Map& map) {
 }
 
 std::span<const std::uint8_t> BinaryWriterImpl::toBytes() const {
-    return std::span<const std::uint8_t>(_buffer.data(), _offset);
+    return std::span<const std::uint8_t>(buffer_.data(), offset_);
 }
 
 void BinaryWriterImpl::_increaseBufferSize(std::size_t byteCount) {
     // At least doubling keeps the cost of growth constant per byte.
-    std::vector<std::uint8_t> larger(std::bit_ceil(2 * (_offset + byteCount)));
-    std::copy_n(_buffer.begin(), _offset, larger.begin());
-    _buffer = std::move(larger);
+    std::vector<std::uint8_t> larger(std::bit_ceil(2 * (offset_ + byteCount)));
+    std::copy_n(buffer_.begin(), offset_, larger.begin());
+    buffer_ = std::move(larger);
 }
 
 void BinaryWriterImpl::writeCount(std::size_t count) {
@@ -290,8 +290,8 @@ void BinaryWriterImpl::writeCount(std::size_t count) {
 
 void BinaryWriterImpl::writeUtf8(QStringView text, std::size_t byteCount) {
     makeRoom(byteCount);
-    utf8::encode(text, _buffer.data() + _offset);
-    _offset += byteCount;
+    utf8::encode(text, buffer_.data() + offset_);
+    offset_ += byteCount;
 }
 
 void BinaryWriterImpl::writeArvexList(const ArvexListImpl& list) {

@@ -43,12 +43,12 @@ class BinaryWriterImpl final : public BinaryWriter {
     // Payloads only; `write` puts the type byte in front of them.
     void writeByte(std::int64_t byte) override {
         makeRoom(1);
-        _buffer[_offset++] = static_cast<std::uint8_t>(byte);
+        buffer_[offset_++] = static_cast<std::uint8_t>(byte);
     }
     void writeUint32(std::int64_t number) override {
         makeRoom(4);
-        putUint32At(_offset, static_cast<std::uint32_t>(number));
-        _offset += 4;
+        putUint32At(offset_, static_cast<std::uint32_t>(number));
+        offset_ += 4;
     }
     void writeInt(std::int64_t number) override;
     void writeDouble(double number) override;
@@ -70,7 +70,7 @@ class BinaryWriterImpl final : public BinaryWriter {
     // The bytes written so far: a view into the buffer, valid until the next write.
     std::span<const std::uint8_t> toBytes() const;
     // The buffer's current length.
-    std::size_t capacity() const { return _buffer.size(); }
+    std::size_t capacity() const { return buffer_.size(); }
     // Gives up the buffer for a later writer, when it never grew; else an empty one. The writer
     // must not be used afterwards.
     std::vector<std::uint8_t> releaseBuffer();
@@ -78,7 +78,7 @@ class BinaryWriterImpl final : public BinaryWriter {
   private:
     // Grows the buffer unless `byteCount` more bytes fit.
     void makeRoom(std::size_t byteCount) {
-        if (_buffer.size() - _offset < byteCount) {
+        if (buffer_.size() - offset_ < byteCount) {
             _increaseBufferSize(byteCount);
         }
     }
@@ -92,21 +92,21 @@ class BinaryWriterImpl final : public BinaryWriter {
     void writeUtf8(QStringView text, std::size_t byteCount);
     // Stores at the write position and advances it; room must have been made.
     void putDouble(double number) {
-        std::memcpy(_buffer.data() + _offset, &number, sizeof number);
-        _offset += sizeof number;
+        std::memcpy(buffer_.data() + offset_, &number, sizeof number);
+        offset_ += sizeof number;
     }
     void putUint32At(std::size_t position, std::uint32_t number) {
         for (int i = 0; i < 4; ++i) {
-            _buffer[position + static_cast<std::size_t>(i)] =
+            buffer_[position + static_cast<std::size_t>(i)] =
                 static_cast<std::uint8_t>(number >> (8 * i));
         }
     }
 
-    const TypeRegistry& _registry;
-    std::vector<std::uint8_t> _buffer;
-    std::size_t _offset = 0;
+    const TypeRegistry& registry_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t offset_ = 0;
     // Lists and maps being written around the write position.
-    std::size_t _nestingDepth = 0;
+    std::size_t nestingDepth_ = 0;
 };
 
 }  // namespace arvex

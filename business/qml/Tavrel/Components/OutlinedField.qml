@@ -30,7 +30,7 @@ TextField {
         }
     }
 
-    background: Rectangle {
+    background: Rectangle { // qmllint disable deferred-property-id
         radius: 4
         color: "transparent"
         border.width: field.activeFocus ? 2 : 1

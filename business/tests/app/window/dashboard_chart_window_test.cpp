@@ -5,6 +5,7 @@
 // run serves every check.
 
 #include "app_runner.h"
+#include "clean_output.h"
 #include "item_geometry.h"
 #include "scoped_home.h"
 
@@ -32,6 +33,7 @@ namespace {
 using tavrel::testing::AppRunner;
 using tavrel::testing::geometryOf;
 using tavrel::testing::homePageAloneAt;
+using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 constexpr std::int64_t day = 86400000;
 const QString chartScreenshot = QStringLiteral(SCREENSHOT_DIR "/dashboard_all_uneven.png");
@@ -146,8 +148,7 @@ TEST_F(DashboardChartWindowTest, AppRunsToTheEndWithoutError) {
     EXPECT_TRUE(run().reachedDashboard) << errors();
     EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << errors();
     EXPECT_EQ(run().runner->exitCode(), 0) << errors();
-    EXPECT_EQ(errors().find("Unhandled exception"), std::string::npos) << errors();
-    EXPECT_EQ(errors().find(".qml:"), std::string::npos) << errors();
+    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
 }
 
 // Halfway cases round away from zero, as on the home page.

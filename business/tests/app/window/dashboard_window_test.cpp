@@ -4,6 +4,7 @@
 // go back and come again. One run serves every check.
 
 #include "app_runner.h"
+#include "clean_output.h"
 #include "scoped_home.h"
 
 #include "../../qstring_printer.h"
@@ -29,6 +30,7 @@ namespace {
 using tavrel::testing::AppRunner;
 using tavrel::testing::homePageAloneAt;
 using tavrel::testing::namesOf;
+using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 constexpr std::int64_t day = 86400000;
 const QString screenshot = QStringLiteral(SCREENSHOT_DIR "/dashboard_page.png");
@@ -152,9 +154,7 @@ TEST_F(DashboardWindowTest, AppRunsToTheEndWithoutError) {
     EXPECT_TRUE(run().reachedDashboard) << errors();
     EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << errors();
     EXPECT_EQ(run().runner->exitCode(), 0) << errors();
-    EXPECT_EQ(errors().find("Unhandled exception"), std::string::npos) << errors();
-    // No QML binding or type warning either.
-    EXPECT_EQ(errors().find(".qml:"), std::string::npos) << errors();
+    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
 }
 
 TEST_F(DashboardWindowTest, OpensAtThirtyDaysSmoothedWithTheStoredTargets) {

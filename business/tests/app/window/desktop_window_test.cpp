@@ -4,6 +4,7 @@
 // settings page's CSV preview. One run serves every check.
 
 #include "app_runner.h"
+#include "clean_output.h"
 #include "item_geometry.h"
 #include "scoped_home.h"
 
@@ -26,6 +27,7 @@ using tavrel::testing::AppRunner;
 using tavrel::testing::geometryOf;
 using tavrel::testing::homePageAloneAt;
 using tavrel::testing::namesOf;
+using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 const QString screenshotDir = QStringLiteral(SCREENSHOT_DIR);
 
@@ -244,6 +246,7 @@ TEST_F(DesktopWindowTest, RunsToTheEndWithoutError) {
     EXPECT_TRUE(run().reachedSettings) << report();
     EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << run().runner->errors();
     EXPECT_EQ(run().runner->exitCode(), 0) << run().runner->errors();
+    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
 }
 
 TEST_F(DesktopWindowTest, WindowIsTheApplicationTavrelWithTheSplashArtAsItsIcon) {

@@ -4,6 +4,7 @@
 // A screenshot is kept for review. One run serves every check.
 
 #include "app_runner.h"
+#include "clean_output.h"
 #include "item_geometry.h"
 #include "scoped_home.h"
 
@@ -25,6 +26,7 @@ namespace {
 using tavrel::testing::AppRunner;
 using tavrel::testing::geometryOf;
 using tavrel::testing::homePageAloneAt;
+using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 const QString lossScreenshot = QStringLiteral(SCREENSHOT_DIR "/home_page_large_loss.png");
 const char* const cards[] = {"salesCard", "grossProfitCard", "operatingProfitCard",
@@ -105,8 +107,7 @@ TEST_F(HomeLayoutWindowTest, AppRunsToTheEndWithoutError) {
     EXPECT_TRUE(run().reachedHome) << errors();
     EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << errors();
     EXPECT_EQ(run().runner->exitCode(), 0) << errors();
-    EXPECT_EQ(errors().find("Unhandled exception"), std::string::npos) << errors();
-    EXPECT_EQ(errors().find(".qml:"), std::string::npos) << errors();
+    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
 }
 
 // Two columns of one width, 16 from the window's edges and 12 apart, whatever the cards show.

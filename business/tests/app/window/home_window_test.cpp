@@ -5,6 +5,7 @@
 // instance starts over the saved boxes. One run serves every check.
 
 #include "app_runner.h"
+#include "clean_output.h"
 #include "scoped_home.h"
 
 #include "arvex/arvex.h"
@@ -35,6 +36,7 @@ using tavrel::testing::homePageAloneAt;
 using tavrel::testing::namesOf;
 using tavrel::testing::showsHomePageAlone;
 using tavrel::testing::uncaughtErrorOutput;
+using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 struct AppRun {
     desktop::testing::ScopedHome home;
@@ -150,8 +152,7 @@ TEST_F(AppWindowTest, FirstInstanceRunsToTheEndWithoutError) {
     EXPECT_TRUE(run().firstRanDuringSecond);
     EXPECT_EQ(run().first->exitStatus(), QProcess::NormalExit) << run().first->errors();
     EXPECT_EQ(run().first->exitCode(), 0) << run().first->errors();
-    EXPECT_EQ(run().first->errors().find("Unhandled exception"), std::string::npos)
-        << run().first->errors();
+    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().first));
 }
 
 TEST_F(AppWindowTest, TitleTurnsFromPellixToTavrelBeforeTheWindowIsShown) {
@@ -230,8 +231,7 @@ TEST_F(AppWindowTest, ToneSwitchChangesTheAdviceAndNotTheFigures) {
 TEST_F(AppWindowTest, SaveShowsTheSnackBarAndTheLogOutlivesTheRun) {
     EXPECT_EQ(run().shownTexts.value("snack bar"), saveMessage);
     EXPECT_TRUE(run().thirdReachedHome) << run().third->errors();
-    EXPECT_EQ(run().third->errors().find("Unhandled exception"), std::string::npos)
-        << run().third->errors();
+    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().third));
 
     ASSERT_EQ(run().logs.size(), 1u);
     const auto& [key, log] = run().logs.front();

@@ -3,6 +3,7 @@
 // serves every check.
 
 #include "app_runner.h"
+#include "clean_output.h"
 #include "scoped_home.h"
 
 #include <QImage>
@@ -23,6 +24,7 @@ namespace {
 using tavrel::testing::AppRunner;
 using tavrel::testing::homePageAloneAt;
 using tavrel::testing::namesOf;
+using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 const QString reportScreenshot = QStringLiteral(SCREENSHOT_DIR "/report_page.png");
 const QString cloudSyncScreenshot = QStringLiteral(SCREENSHOT_DIR "/cloud_sync_page.png");
@@ -162,10 +164,7 @@ TEST_F(PagesWindowTest, RunsToTheEndWithoutError) {
     ASSERT_TRUE(run().reachedHome) << run().runner->errors();
     EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << run().runner->errors();
     EXPECT_EQ(run().runner->exitCode(), 0) << run().runner->errors();
-    // Neither an uncaught error nor a QML warning of a page.
-    EXPECT_EQ(run().runner->errors().find("Unhandled exception"), std::string::npos)
-        << run().runner->errors();
-    EXPECT_EQ(run().runner->errors().find("qrc:/"), std::string::npos) << run().runner->errors();
+    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
 }
 
 TEST_F(PagesWindowTest, ReportPageIsBusyThenSaysItsActionIsNotImplemented) {

@@ -4,6 +4,7 @@
 // on it. One run serves every check.
 
 #include "app_runner.h"
+#include "clean_output.h"
 #include "scoped_home.h"
 
 #include "arvex/arvex.h"
@@ -24,6 +25,7 @@ namespace {
 
 using tavrel::testing::AppRunner;
 using tavrel::testing::homePageAloneAt;
+using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 const QString pageName = QStringLiteral("mvp04SettingsExportPage");
 const QString screenshot = QStringLiteral(SCREENSHOT_DIR "/settings_page.png");
@@ -112,8 +114,7 @@ TEST_F(SettingsWindowTest, RunsToTheEndWithoutError) {
     EXPECT_TRUE(run().reachedHome) << run().runner->errors();
     EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << run().runner->errors();
     EXPECT_EQ(run().runner->exitCode(), 0) << run().runner->errors();
-    EXPECT_EQ(run().runner->errors().find("Unhandled exception"), std::string::npos)
-        << run().runner->errors();
+    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
 }
 
 TEST_F(SettingsWindowTest, HomeButtonOpensThePageWithEmptyFieldsAndNoPreview) {

@@ -3,13 +3,17 @@
 #include "desktop/running_engine.h"
 #include "uncaught_error_text.h"
 
-#include <cstdio>
+#include <QLoggingCategory>
 
 namespace desktop {
+namespace {
+
+Q_LOGGING_CATEGORY(uncaughtErrors, "desktop.uncaught")
+
+}  // namespace
 
 void reportUncaughtError(std::exception_ptr error) {
-    std::fprintf(stderr, "%s\n", common::uncaughtErrorText(error).c_str());
-    std::fflush(stderr);
+    qCCritical(uncaughtErrors, "%s", common::uncaughtErrorText(error).c_str());
     if (RunningEngine* engine = RunningEngine::current()) {
         engine->endRunIfStartFailed();
     }

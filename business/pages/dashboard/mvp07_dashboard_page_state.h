@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/dashboard/chart_range.h"
-#include "app/dashboard/date_format.h"
-#include "app/shell/system_clock.h"
+#include "pages/common/system_clock.h"
+#include "pages/dashboard/chart_range.h"
+#include "pages/dashboard/date_format.h"
+#include "records/settings_entry.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QList>
@@ -118,8 +119,8 @@ class Mvp07DashboardPageState : public QObject {
     DateFormat dateFmt_;
     QList<Pt> gmPts_;
     QList<Pt> omPts_;
-    double targetGm_ = 0.35;
-    double targetOm_ = 0.10;
+    double targetGm_ = defaultScoreTargets.gm;
+    double targetOm_ = defaultScoreTargets.op;
     Clock clock_;
 };
 

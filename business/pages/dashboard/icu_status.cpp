@@ -1,4 +1,4 @@
-#include "app/dashboard/icu_status.h"
+#include "pages/dashboard/icu_status.h"
 
 #include <stdexcept>
 #include <string>

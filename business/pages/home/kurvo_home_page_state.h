@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/home/text_controller.h"
-#include "app/shell/system_clock.h"
+#include "pages/common/system_clock.h"
+#include "pages/common/text_controller.h"
 #include "rules/coach_tone.h"
 #include "rules/kpi_map.h"
 

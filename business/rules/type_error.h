@@ -5,9 +5,9 @@
 namespace tavrel {
 
 // A stored value of another shape than the one the app writes.
-class TypeError : public std::runtime_error {
+class TypeError : public std::invalid_argument {
   public:
-    using std::runtime_error::runtime_error;
+    using std::invalid_argument::invalid_argument;
 };
 
 }  // namespace tavrel

@@ -200,7 +200,7 @@ Page {
                                           Math.max(1, width - trend.labelColumn - 8),
                                           Math.max(1, height - 8 - trend.labelRow))
 
-                        ValueAxis {
+                        ValueAxis { // qmllint disable import
                             id: xAxis
                             min: page.state.xStart
                             max: page.state.xEnd
@@ -208,7 +208,7 @@ Page {
                             tickCount: page.state.xTickCount
                             labelsVisible: false
                         }
-                        ValueAxis {
+                        ValueAxis { // qmllint disable import
                             id: yAxis
                             min: 0
                             max: 0.6

@@ -1,13 +1,13 @@
-#include "app/dashboard/mvp07_dashboard_page_state.h"
+#include "pages/dashboard/mvp07_dashboard_page_state.h"
 
-#include "app/dashboard/monotone_curve.h"
-#include "app/dashboard/touched_point.h"
-#include "app/dashboard/type_error.h"
-#include "app/shell/run_reported.h"
-#include "app/shell/system_clock.h"
+#include "pages/common/run_reported.h"
+#include "pages/common/system_clock.h"
+#include "pages/dashboard/monotone_curve.h"
+#include "pages/dashboard/touched_point.h"
+#include "records/advice_log.h"
+#include "records/app_boxes.h"
+#include "records/settings_entry.h"
 #include "rules/amount_text.h"
-
-#include "arvex/arvex.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,74 +27,6 @@ constexpr std::int64_t microsecondsPerDay = 86400000000;
 // Samples of a drawn margin line across the whole chart: a few pixels apart at the window's
 // width.
 constexpr int curveSteps = 240;
-
-bool isMissing(const arvex::Value* value) {
-    return value == nullptr || value->isNull();
-}
-
-// A stored number as a double, integers included.
-double numberOf(const arvex::Value& value, const char* what) {
-    if (value.holds<double>()) {
-        return value.asDouble();
-    }
-    if (value.holds<std::int64_t>()) {
-        return static_cast<double>(value.asInt());
-    }
-    throw TypeError(std::string(what) + " is not a number: " + value.toString().toStdString());
-}
-
-double numberOr(const arvex::Value* value, double fallback, const char* what) {
-    return isMissing(value) ? fallback : numberOf(*value, what);
-}
-
-// The fields of one advice log that the dashboard reads; the margins still point into the
-// box's index, which nothing changes during a reload.
-struct LogFields {
-    std::int64_t ts = 0;
-    const arvex::Value* gm = nullptr;
-    const arvex::Value* om = nullptr;
-};
-
-// Whether `name` is `key`. The length, which the text holds inline, turns most keys away
-// without a look at their letters: the reload walks every key of every log.
-bool isKey(const QString& name, QStringView key) {
-    return name.size() == key.size() && QStringView(name) == key;
-}
-
-// Reads "ts", "gm" and "om" of a stored log (null counts as an empty map) while checking that
-// every key is text.
-LogFields fieldsOf(const arvex::Value& log) {
-    LogFields fields;
-    if (log.isNull()) {
-        return fields;
-    }
-    if (!log.holds<arvex::MapRef>()) {
-        throw TypeError("An advice log is neither a map nor null: " + log.toString().toStdString());
-    }
-    const arvex::Value* ts = nullptr;
-    for (const auto& [key, value] : *log.asMap()) {
-        if (!key.holds<QString>()) {
-            throw TypeError("An advice log has a key that is not text: " +
-                            key.toString().toStdString());
-        }
-        const QString& name = key.asString();
-        if (isKey(name, u"ts")) {
-            ts = &value;
-        } else if (isKey(name, u"gm")) {
-            fields.gm = &value;
-        } else if (isKey(name, u"om")) {
-            fields.om = &value;
-        }
-    }
-    if (!isMissing(ts)) {
-        if (!ts->holds<std::int64_t>()) {
-            throw TypeError("An advice log's \"ts\" is not an integer: " +
-                            ts->toString().toStdString());
-        }
-        fields.ts = ts->asInt();
-    }
-    return fields;
-}
 
 }  // namespace
 
@@ -151,7 +83,7 @@ void Mvp07DashboardPageState::fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries*
 }
 
 void Mvp07DashboardPageState::_reload() {
-    const std::shared_ptr<arvex::Box> logs = arvex::Arvex().box(QStringLiteral("adviceLogs"));
+    const std::shared_ptr<arvex::Box> logs = adviceLogsBox();
 
     // Logs pass when they are strictly later than the start of the range. "All" starts at local
     // midnight of 1 January 1970, which lies before the epoch east of UTC.
@@ -162,16 +94,17 @@ void Mvp07DashboardPageState::_reload() {
     // millisecond, rounded down.
     const std::int64_t startMilliseconds = millisecondsOf(startMicroseconds);
 
-    std::vector<LogFields> passed;
+    // The margins point into the box's index, which nothing changes during a reload.
+    std::vector<AdviceLogMargins> passed;
     passed.reserve(logs->length());
     for (const arvex::Value& log : logs->values()) {
-        const LogFields fields = fieldsOf(log);
-        if (fields.ts > startMilliseconds) {
-            passed.push_back(fields);
+        const AdviceLogMargins margins = adviceLogMargins(log);
+        if (margins.ts > startMilliseconds) {
+            passed.push_back(margins);
         }
     }
     std::sort(passed.begin(), passed.end(),
-              [](const LogFields& a, const LogFields& b) { return a.ts < b.ts; });
+              [](const AdviceLogMargins& a, const AdviceLogMargins& b) { return a.ts < b.ts; });
 
     _readTargets();
 
@@ -179,9 +112,9 @@ void Mvp07DashboardPageState::_reload() {
     omPts_ = QList<Pt>();
     gmPts_.reserve(static_cast<qsizetype>(passed.size()));
     omPts_.reserve(static_cast<qsizetype>(passed.size()));
-    for (const LogFields& log : passed) {
-        gmPts_.append(Pt{log.ts, numberOr(log.gm, 0, "An advice log's \"gm\"")});
-        omPts_.append(Pt{log.ts, numberOr(log.om, 0, "An advice log's \"om\"")});
+    for (const AdviceLogMargins& log : passed) {
+        gmPts_.append(Pt{log.ts, log.grossMargin()});
+        omPts_.append(Pt{log.ts, log.operatingMargin()});
     }
     if (smooth_) {
         gmPts_ = _ma(gmPts_);
@@ -191,30 +124,9 @@ void Mvp07DashboardPageState::_reload() {
 }
 
 void Mvp07DashboardPageState::_readTargets() {
-    const std::shared_ptr<arvex::Box> prefs = arvex::Arvex().box(QStringLiteral("prefs"));
-    // The targets that the settings page stores in the settings entry, else a top-level map of
-    // targets.
-    arvex::Value targets;
-    const arvex::Value settings = prefs->get("app");
-    if (settings.holds<arvex::MapRef>()) {
-        if (const arvex::Value* stored = settings.asMap()->find("scoreTargets")) {
-            targets = *stored;
-        }
-    }
-    if (targets.isNull()) {
-        targets = prefs->get("scoreTargets");
-    }
-    if (targets.isNull()) {
-        targetGm_ = 0.35;
-        targetOm_ = 0.10;
-        return;
-    }
-    if (!targets.holds<arvex::MapRef>()) {
-        throw TypeError("The score targets are not a map: " + targets.toString().toStdString());
-    }
-    const arvex::Map& map = *targets.asMap();
-    targetGm_ = numberOr(map.find("gm"), 0.35, "The gross-margin target");
-    targetOm_ = numberOr(map.find("op"), 0.10, "The operating-margin target");
+    const ScoreTargets targets = storedScoreTargets(*prefsBox());
+    targetGm_ = targets.gm;
+    targetOm_ = targets.op;
 }
 
 QList<Mvp07DashboardPageState::Pt> Mvp07DashboardPageState::_ma(const QList<Pt>& points) {

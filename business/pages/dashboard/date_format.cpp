@@ -1,6 +1,6 @@
-#include "app/dashboard/date_format.h"
+#include "pages/dashboard/date_format.h"
 
-#include "app/dashboard/icu_status.h"
+#include "pages/dashboard/icu_status.h"
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>

@@ -1,4 +1,4 @@
-#include "app/dashboard/trend_chart.h"
+#include "pages/dashboard/trend_chart.h"
 
 #include <QPen>
 

@@ -1,4 +1,4 @@
-#include "app/dashboard/touched_point.h"
+#include "pages/dashboard/touched_point.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "app/report/mvp06_report_page_state.h"
+#include "pages/report/mvp06_report_page_state.h"
 
-#include "app/shell/unawaited.h"
+#include "pages/common/unawaited.h"
 
 #include <QPointer>
 

@@ -1,14 +1,14 @@
-#include "app/home/kurvo_home_page_state.h"
+#include "pages/home/kurvo_home_page_state.h"
 
-#include "app/home/settings_entry.h"
-#include "app/shell/system_clock.h"
-#include "app/shell/unawaited.h"
+#include "pages/common/system_clock.h"
+#include "pages/common/unawaited.h"
+#include "records/advice_log.h"
+#include "records/app_boxes.h"
+#include "records/settings_entry.h"
 #include "rules/advice_engine.h"
 #include "rules/amount_text.h"
 #include "rules/fixed_point.h"
 #include "rules/kpi.h"
-
-#include "arvex/arvex.h"
 
 #include <QPointer>
 
@@ -75,32 +75,15 @@ void KurvoHomePageState::save() {
 }
 
 QCoro::Task<> KurvoHomePageState::_saveToArvex() {
-    const std::shared_ptr<arvex::Box> logs = arvex::Arvex().box(QStringLiteral("adviceLogs"));
-    const std::shared_ptr<arvex::Box> prefs = arvex::Arvex().box(QStringLiteral("prefs"));
+    const std::shared_ptr<arvex::Box> logs = adviceLogsBox();
+    const std::shared_ptr<arvex::Box> prefs = prefsBox();
     const std::int64_t ts = millisecondsOf(clock_());
-    const KpiMap kpi = _kpi();
-    const double om = kpi.at(u"om");
-    const QString tone = coachToneName(tone_);
-    const arvex::MapRef log = arvex::Map::make({
-        {"ts", ts},
-        {"tone", tone},
-        {"sales", sales_},
-        {"cogs", cogs_},
-        {"labor", labor_},
-        {"expense", expense_},
-        {"gp", kpi.at(u"gp")},
-        {"op", kpi.at(u"op")},
-        {"gm", kpi.at(u"gm")},
-        {"om", om},
-        {"score", om * 100},
-        {"advice", AdviceEngine::generate(kpi, tone_)},
-        {"updatedAt", ts},
-    });
-    const QString key = QString::number(ts) + QLatin1Char('_') + tone;
+    const arvex::MapRef log =
+        makeAdviceLog(ts, tone_, AdviceInput{sales_, cogs_, labor_, expense_});
     const QPointer<KurvoHomePageState> self(this);
 
-    co_await logs->put(key, log);
-    co_await prefs->put("app", settingsEntryAfterSave(prefs->get("app"), ts));
+    co_await logs->put(adviceLogKey(ts, tone_), log);
+    co_await prefs->put(settingsEntryKey, settingsEntryAfterSave(prefs->get(settingsEntryKey), ts));
     if (self) {
         emit self->snackBarMessage(QStringLiteral("Arvex（adviceLogs）に保存しました。"));
     }

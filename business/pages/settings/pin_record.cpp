@@ -1,4 +1,4 @@
-#include "app/settings/pin_record.h"
+#include "pages/settings/pin_record.h"
 
 #include <QByteArray>
 #include <QFuture>

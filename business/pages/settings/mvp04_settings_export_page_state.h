@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/home/text_controller.h"
+#include "pages/common/text_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/dashboard/chart_range.h"
+#include "pages/dashboard/chart_range.h"
 
 #include <algorithm>
 #include <cmath>

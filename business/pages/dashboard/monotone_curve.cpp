@@ -1,4 +1,4 @@
-#include "app/dashboard/monotone_curve.h"
+#include "pages/dashboard/monotone_curve.h"
 
 #include <algorithm>
 #include <cmath>

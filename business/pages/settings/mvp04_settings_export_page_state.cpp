@@ -1,14 +1,15 @@
-#include "app/settings/mvp04_settings_export_page_state.h"
+#include "pages/settings/mvp04_settings_export_page_state.h"
 
-#include "app/settings/pin_record.h"
-#include "app/shell/unawaited.h"
+#include "pages/common/unawaited.h"
+#include "pages/settings/pin_record.h"
+#include "records/app_boxes.h"
+#include "records/settings_entry.h"
 #include "rules/cell_text.h"
+#include "rules/fixed_point.h"
 #include "rules/list_to_csv.h"
 #include "rules/target_text.h"
 #include "rules/text_keyed_map.h"
 #include "rules/white_space.h"
-
-#include "arvex/arvex.h"
 
 #include <QPointer>
 
@@ -30,8 +31,8 @@ const ListToCsv listToCsv{};
 Mvp04SettingsExportPageState::Mvp04SettingsExportPageState(QObject* parent)
     : QObject(parent),
       pinCtrl_(new TextController(QString(), this)),
-      gmCtrl_(new TextController(QStringLiteral("0.35"), this)),
-      omCtrl_(new TextController(QStringLiteral("0.10"), this)) {}
+      gmCtrl_(new TextController(fixedPoint(defaultScoreTargets.gm, 2), this)),
+      omCtrl_(new TextController(fixedPoint(defaultScoreTargets.op, 2), this)) {}
 
 void Mvp04SettingsExportPageState::savePin() {
     runUnawaited(_savePin());
@@ -46,44 +47,42 @@ void Mvp04SettingsExportPageState::exportCsvPreview() {
 }
 
 QCoro::Task<> Mvp04SettingsExportPageState::_savePin() {
-    const std::shared_ptr<arvex::Box> prefs = arvex::Arvex().box(QStringLiteral("prefs"));
+    const std::shared_ptr<arvex::Box> prefs = prefsBox();
     const QString pin = trimWhiteSpace(pinCtrl_->text()).toString();
     const QPointer<Mvp04SettingsExportPageState> self(this);
 
     // The slow derivation comes first. The entry is then read, changed and its write started
     // without a wait in between, so a save that ran meanwhile keeps its change.
     const QString record = co_await makePinRecord(pin);
-    const arvex::MapRef entry = copyTextKeyedMap(prefs->get("app"));
-    entry->set("pin", record);
-    co_await prefs->put("app", entry);
+    co_await prefs->put(settingsEntryKey,
+                        settingsEntryWithPin(prefs->get(settingsEntryKey), record));
     if (self) {
         self->_snack(QStringLiteral("PIN を保存しました"));
     }
 }
 
 QCoro::Task<> Mvp04SettingsExportPageState::_saveTargets() {
-    const double gm = parseTarget(gmCtrl_->text()).value_or(0.35);
-    const double om = parseTarget(omCtrl_->text()).value_or(0.1);
-    const std::shared_ptr<arvex::Box> prefs = arvex::Arvex().box(QStringLiteral("prefs"));
+    const ScoreTargets targets{parseTarget(gmCtrl_->text()).value_or(defaultScoreTargets.gm),
+                               parseTarget(omCtrl_->text()).value_or(defaultScoreTargets.op)};
+    const std::shared_ptr<arvex::Box> prefs = prefsBox();
     const QPointer<Mvp04SettingsExportPageState> self(this);
 
-    const arvex::MapRef entry = copyTextKeyedMap(prefs->get("app"));
-    // A new map replaces the stored targets whole, dropping the home page's "fx".
-    entry->set("scoreTargets", arvex::Map::make({{"gm", gm}, {"op", om}}));
-    co_await prefs->put("app", entry);
+    co_await prefs->put(settingsEntryKey,
+                        settingsEntryWithTargets(prefs->get(settingsEntryKey), targets));
     if (self) {
         self->_snack(QStringLiteral("目標値を保存しました（GM/OM）"));
     }
 }
 
 QCoro::Task<> Mvp04SettingsExportPageState::_exportCsvPreview() {
-    const std::shared_ptr<arvex::Box> logs = arvex::Arvex().box(QStringLiteral("adviceLogs"));
+    const std::shared_ptr<arvex::Box> logs = adviceLogsBox();
     // Row by row: the cells of years of logs, made all at once, cost more memory than the text.
     QString csv;
     listToCsv.appendRow(csv, csvHeader);
     std::vector<QString> row(csvHeader.size());
     for (const arvex::Value& stored : logs->values()) {
-        const std::vector<const arvex::Value*> fields = textKeyedFields(stored, csvHeader);
+        const std::vector<const arvex::Value*> fields =
+            textKeyedFields(stored, csvHeader, "An advice log");
         for (std::size_t index = 0; index < fields.size(); ++index) {
             row[index] = fields[index] != nullptr ? cellText(*fields[index]) : QString();
         }

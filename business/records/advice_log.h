@@ -1,0 +1,40 @@
+#pragma once
+
+#include "rules/advice_input.h"
+#include "rules/coach_tone.h"
+
+#include "arvex/value.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace tavrel {
+
+// The key of the log of a save at `ts` (milliseconds since the epoch) in `tone`: "<ts>_<tone>",
+// so that saves of one moment in different tones are kept apart.
+QString adviceLogKey(std::int64_t ts, CoachTone tone);
+
+// The advice log of a save at `ts` of `amounts` in `tone`: the amounts, their figures, the
+// score (the operating margin in percent) and the advice, under "ts", "tone", "sales", "cogs",
+// "labor", "expense", "gp", "op", "gm", "om", "score", "advice" and "updatedAt", in this order.
+arvex::MapRef makeAdviceLog(std::int64_t ts, CoachTone tone, const AdviceInput& amounts);
+
+// What the margin chart reads of a stored log. The margins still point into the box's index,
+// so they hold only while nothing changes the box.
+struct AdviceLogMargins {
+    std::int64_t ts = 0;  // 0 when missing or null
+    const arvex::Value* gm = nullptr;
+    const arvex::Value* om = nullptr;
+
+    // The margin as a fraction, 0 when missing or null. Throws TypeError for another kind.
+    double grossMargin() const;
+    double operatingMargin() const;
+};
+
+// The "ts", "gm" and "om" of a stored log (null counts as an empty map). Throws TypeError when
+// the log is neither a map nor null, when one of its keys is not text, or when "ts" is neither
+// null nor an integer.
+AdviceLogMargins adviceLogMargins(const arvex::Value& log);
+
+}  // namespace tavrel
