@@ -4,6 +4,7 @@
 //   make_fuzz_seeds DIRECTORY
 
 #include "arvex/arvex.h"
+#include "arvex/arvex_list.h"
 #include "format/binary_writer_impl.h"
 #include "format/frame.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <iostream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
-    const arvex::ArvexImpl registry;
+    arvex::ArvexImpl registry;
 
     const std::vector<Frame> adviceLogs{
         Frame(Key("1704067200000_hot"), adviceLog(1704067200000, "hot", 1200000)),
@@ -82,6 +84,9 @@ int main(int argc, char** argv) {
         Frame(Key("local"), Value(arvex::DateTimeWithoutTZ(1704067200000000))),
         Frame(Key("utc"), Value(arvex::DateTime{-1000, true})),
         Frame(Key("big"), Value(arvex::BigInt("-123456789012345678901234567890"))),
+        // The writer stores an object list without keys; mutations give it some.
+        Frame(Key("objects"),
+              Value(std::make_shared<arvex::ArvexListImpl>("prefs", std::vector<Key>{}, registry))),
     };
     const std::vector<Frame> rewritten{
         Frame(Key("k"), Value(1)), Frame(Key("k"), Value(2)),      Frame::tombstone(Key("k")),

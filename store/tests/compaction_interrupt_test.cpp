@@ -97,7 +97,7 @@ TEST_P(CompactionInterruptTest, NextOpenLosesNoEntry) {
     // The complete output, as a finished compaction writes it.
     LoadedBox before = openAndLoad();
     const std::map<QString, QString> expected = entriesOf(before);
-    runTask(before.backend->compact([&before] { return before.frames(); }));
+    runTask(before.backend->compact(before.framesToKeep()));
     runTask(before.backend->close());
     const Bytes output = readFileBytes(boxFile());
     ASSERT_LT(output.size(), old.size());

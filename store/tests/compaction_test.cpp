@@ -81,7 +81,7 @@ TEST_P(CompactionLayoutTest, KeepsTheCurrentFramesInFileOrderAndWritesOnAtTheEnd
 
     LoadedBox box = openAndLoad();
     const std::vector<FrameRef> current = box.frames();
-    runTask(box.backend->compact([&box] { return box.frames(); }));
+    runTask(box.backend->compact(box.framesToKeep()));
     EXPECT_FALSE(box.backend->compactionPending());
     EXPECT_FALSE(QFile::exists(outputFile()));
     EXPECT_EQ(readFileBytes(boxFile()), expected);
@@ -148,9 +148,9 @@ class CompactionTest : public BackendTest {
     }
 
     FrameSource countingSource() {
-        return [this] {
+        return [this](const FrameVisitor& visit) {
             ++sourceCalls_;
-            return box_.frames();
+            box_.framesToKeep()(visit);
         };
     }
 
@@ -186,7 +186,7 @@ QCoro::Task<std::int64_t> offsetOnceDone(QCoro::Task<> compaction, FrameRef fram
 }
 
 TEST_F(CompactionTest, FrameNotYetWrittenIsSkippedAndAppendedAfterTheJob) {
-    auto compaction = box_.backend->compact([this] { return box_.frames(); });
+    auto compaction = box_.backend->compact(box_.framesToKeep());
     // A put during the job: the index has the frame before its write is queued.
     const FrameRef unwritten = entry("c", "during");
     ASSERT_TRUE(box_.keystore->beginTransaction({unwritten}));
@@ -213,9 +213,10 @@ TEST_F(CompactionTest, FrameReachingPastTheEndFailsAndLeavesTheBoxFileAlone) {
     ASSERT_EQ(last->offset() + *last->length(), sizeOf(before_));
     const auto beyond =
         std::make_shared<Frame>(Key("b"), last->value(), *last->length() + 10, last->offset());
-    const FrameSource source = [this, beyond] {
+    const FrameSource source = [this, beyond](const FrameVisitor& visit) {
         ++sourceCalls_;
-        return std::vector<FrameRef>{box_.keystore->get("a"), beyond};
+        visit(box_.keystore->get("a"));
+        visit(beyond);
     };
     try {
         runTask(box_.backend->compact(source));
@@ -239,7 +240,7 @@ TEST_F(CompactionTest, FrameReachingPastTheEndFailsAndLeavesTheBoxFileAlone) {
 }
 
 TEST_F(CompactionTest, OutputLeftBeforeTheRenameIsDeletedAtTheNextOpen) {
-    runTask(box_.backend->compact([this] { return box_.frames(); }));
+    runTask(box_.backend->compact(box_.framesToKeep()));
     runTask(box_.backend->close());
     // As if the program had stopped after the output was complete, before the rename.
     const Bytes compacted = readFileBytes(boxFile());
@@ -267,6 +268,7 @@ class CompactionStepFailureTest : public CompactionTest,
 
 TEST_P(CompactionStepFailureTest, LaterWritesLandOnTheBoxFileInPlace) {
     const FailedStepCase& step = GetParam();
+    const std::int64_t oldOffsetOfB = box_.keystore->get("b")->offset();
     Bytes compacted;
     {
         const FailingCalls failing(step.call, boxFile());
@@ -282,6 +284,9 @@ TEST_P(CompactionStepFailureTest, LaterWritesLandOnTheBoxFileInPlace) {
     } else {
         compacted = before_;
         EXPECT_EQ(readFileBytes(boxFile()), before_);
+        // ... or their places in the old one.
+        EXPECT_EQ(box_.keystore->get("a")->offset(), 0);
+        EXPECT_EQ(box_.keystore->get("b")->offset(), oldOffsetOfB);
     }
     EXPECT_FALSE(QFile::exists(outputFile()));
     EXPECT_EQ(box_.backend->appendPosition(), sizeOf(compacted));

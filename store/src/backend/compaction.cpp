@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace arvex {
 
@@ -22,6 +23,56 @@ namespace {
 
 QString compactionOutputOf(const QString& boxFile) {
     return boxFile.chopped(boxfiles::kBoxExtension.size()) + boxfiles::kCompactionOutputExtension;
+}
+
+// A kept frame with the place in the box file that it had when the compaction took it.
+struct KeptFrame {
+    // -1 while its write is outstanding: the write, queued behind the compaction, appends it.
+    std::int64_t offset;
+    std::int64_t length;
+    FrameRef frame;
+};
+
+void placeInFileOrder(const std::vector<KeptFrame>& kept) {
+    std::int64_t compacted = 0;
+    for (const KeptFrame& frame : kept) {
+        if (frame.offset != -1) {
+            frame.frame->setOffset(compacted);
+            compacted += frame.length;
+        }
+    }
+}
+
+// Takes every kept frame's old place and gives it its new one, in one walk over the frames,
+// which lie scattered in memory: the new places are counted as if the frames came in file
+// order, as they mostly do, and counted again after a sort when they did not. Only a
+// compaction reads the offsets, so they may change before the rewritten file is in place.
+void placeKeptFrames(const FrameSource& source, std::vector<KeptFrame>& kept) {
+    std::int64_t compacted = 0;
+    std::int64_t previousOffset = -1;
+    bool inFileOrder = true;
+    source([&](const FrameRef& frame) {
+        const std::int64_t offset = frame->offset();
+        const std::int64_t length = frame->length().value_or(0);
+        kept.push_back({offset, length, frame});
+        if (offset != -1) {
+            inFileOrder = inFileOrder && offset > previousOffset;
+            previousOffset = offset;
+            frame->setOffset(compacted);
+            compacted += length;
+        }
+    });
+    if (!inFileOrder) {
+        std::ranges::sort(kept, {}, &KeptFrame::offset);
+        placeInFileOrder(kept);
+    }
+}
+
+// While the old box file stays in place, its frames keep their places in it.
+void restoreOffsets(const std::vector<KeptFrame>& kept) {
+    for (const KeptFrame& frame : kept) {
+        frame.frame->setOffset(frame.offset);
+    }
 }
 
 }  // namespace
@@ -43,29 +94,11 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
         co_await RandomAccessFile::open(output, RandomAccessFile::Mode::write);
     BufferedFileWriter writer(*outputRaf);
 
-    // Frames not yet written (offset -1) sort first and are skipped: their own write tasks,
-    // queued behind this job, append them to the rewritten file. Offsets and lengths are taken
-    // out once, so that sorting and copying do not go back to every frame; the list is often in
-    // file order already.
-    const std::vector<FrameRef> frames = source();
-    struct Placed {
-        std::int64_t offset;
-        std::int64_t length;
-        Frame* frame;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(frames.size());
-    for (const FrameRef& frame : frames) {
-        placed.push_back({frame->offset(), frame->length().value_or(0), frame.get()});
-    }
-    const auto byOffset = [](const Placed& a, const Placed& b) { return a.offset < b.offset; };
-    if (!std::ranges::is_sorted(placed, byOffset)) {
-        std::ranges::sort(placed, byOffset);
-    }
-
+    std::vector<KeptFrame> kept;
     std::exception_ptr error;
     try {
-        for (const Placed& frame : placed) {
+        placeKeptFrames(source, kept);
+        for (const KeptFrame& frame : kept) {
             if (frame.offset == -1) {
                 continue;
             }
@@ -96,6 +129,7 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
     }
     co_await outputRaf->close();
     if (error) {
+        restoreOffsets(kept);
         // Handles and box file are untouched; only the output has to go, or on a full disk it
         // keeps the disk full.
         co_await recoverFromFailedCompaction(error, true, false);
@@ -113,16 +147,10 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (renamed) {
-        std::int64_t total = 0;
-        for (const Placed& frame : placed) {
-            if (frame.offset != -1) {
-                frame.frame->setOffset(total);
-                total += frame.length;
-            }
-        }
-    }
     if (error) {
+        if (!renamed) {
+            restoreOffsets(kept);
+        }
         // Whichever box file is now in place, old or rewritten, later writes must land on it.
         co_await recoverFromFailedCompaction(error, !renamed, true);
     }

@@ -24,8 +24,8 @@ namespace arvex {
 
 class Keystore;
 
-// The frames that a compaction keeps, in any order, taken when its job starts.
-using FrameSource = std::function<std::vector<FrameRef>()>;
+// Visits the frames that a compaction keeps, in any order; called once, when its job starts.
+using FrameSource = std::function<void(const FrameVisitor&)>;
 
 class StorageBackendVm {
   public:

@@ -147,7 +147,9 @@ QCoro::Task<> BoxBaseImpl::compact() {
     // The writes queued behind it have changed the index already; should one of them fail, its
     // rollback puts back frames that the rewritten file must still hold.
     // Named before the co_await: GCC 12 destroys a lambda inside a co_await expression twice.
-    FrameSource framesToKeep = [this] { return keystore_.framesToKeep(); };
+    FrameSource framesToKeep = [this](const FrameVisitor& visit) {
+        keystore_.forEachFrameToKeep(visit);
+    };
     co_await backend_->compact(std::move(framesToKeep));
     keystore_.resetDeletedEntries();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,5 +51,7 @@ private:
 };
 
 using FrameRef = std::shared_ptr<Frame>;
+// Called once for each frame of a walk.
+using FrameVisitor = std::function<void(const FrameRef&)>;
 
 }  // namespace arvex

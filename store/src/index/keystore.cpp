@@ -66,16 +66,16 @@ void Keystore::cancelTransaction() {
     }
 }
 
-std::vector<FrameRef> Keystore::framesToKeep() const {
-    const auto current = frames();
-    std::vector<FrameRef> kept(current.begin(), current.end());
+void Keystore::forEachFrameToKeep(const FrameVisitor& visit) const {
+    for (const FrameRef& frame : frames()) {
+        visit(frame);
+    }
     // A displaced frame is in no other transaction and no longer in the index.
     for (const KeyTransaction& transaction : openTransactions_) {
         for (const auto& [key, displaced] : transaction.displacedFrames) {
-            kept.push_back(displaced);
+            visit(displaced);
         }
     }
-    return kept;
 }
 
 QCoro::Task<> Keystore::close() {

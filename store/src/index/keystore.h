@@ -66,9 +66,9 @@ class Keystore {
     auto frames() const { return sortedFrames_.values(); }
     auto getValues() const { return frames() | std::views::transform(FrameValue{}); }
 
-    // What a compaction must keep in the file: the current frames, and the frames that the
-    // open transactions would put back if their writes failed.
-    std::vector<FrameRef> framesToKeep() const;
+    // Visits what a compaction must keep in the file: the current frames in key order, then
+    // the frames that the open transactions would put back if their writes failed.
+    void forEachFrameToKeep(const FrameVisitor& visit) const;
 
     std::size_t length() const { return sortedFrames_.length(); }
     std::int64_t deletedEntries() const { return deletedEntries_; }

@@ -52,6 +52,13 @@ struct LoadedBox {
         }
         return result;
     }
+
+    // What the box gives a compaction.
+    FrameSource framesToKeep() const {
+        return [index = keystore.get()](const FrameVisitor& visit) {
+            index->forEachFrameToKeep(visit);
+        };
+    }
 };
 
 class BackendTest : public ::testing::Test {
