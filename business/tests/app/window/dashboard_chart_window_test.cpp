@@ -6,36 +6,32 @@
 
 #include "app_runner.h"
 #include "clean_output.h"
+#include "dashboard_steps.h"
 #include "item_geometry.h"
+#include "one_run_suite.h"
 #include "scoped_home.h"
 
 #include "../../qstring_printer.h"
-#include "arvex/arvex.h"
-#include "run_task.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
 #include <QRectF>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace {
 
 using tavrel::testing::AppRunner;
+using tavrel::testing::day;
+using tavrel::testing::endedCleanly;
 using tavrel::testing::geometryOf;
-using tavrel::testing::homePageAloneAt;
-using tavrel::testing::withoutErrorsOrQmlWarnings;
+using tavrel::testing::SavedLog;
 
-constexpr std::int64_t day = 86400000;
 const QString chartScreenshot = QStringLiteral(SCREENSHOT_DIR "/dashboard_all_uneven.png");
 const QString tooltipScreenshot = QStringLiteral(SCREENSHOT_DIR "/dashboard_tooltip.png");
 
@@ -57,35 +53,10 @@ struct ChartRun {
 // halfway between two tenths of a percent (0.0625, 0.1225, -0.0625); the settings entry holds
 // targets of that kind too. The log of 200.05 days ago lies in the middle of the range.
 std::int64_t storeLogs() {
-    static int argc = 1;
-    static char name[] = "dashboard_chart_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    arvex::Arvex().init(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                        "/arvex");
-    const auto logs = arvex::testing::runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-    const auto prefs = arvex::testing::runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
-    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
-    const struct {
-        double daysAgo;
-        double gm;
-        double om;
-    } saved[] = {{400, 0.09, 0.02}, {399.9, 0.55, 0.30},  {200.05, 0.1225, -0.0625},
-                 {30, 0.50, 0.25},  {29.9, 0.0625, 0.01}, {1, 0.30, 0.12},
-                 {0.1, 0.45, 0.20}};
-    for (const auto& log : saved) {
-        const std::int64_t ts = now - static_cast<std::int64_t>(log.daysAgo * day);
-        arvex::testing::runTask(logs->put(
-            QString::number(ts) + QStringLiteral("_gentle"),
-            arvex::Map::make({{"ts", ts}, {"tone", "gentle"}, {"gm", log.gm}, {"om", log.om}})));
-    }
-    const arvex::MapRef targets = arvex::Map::make({{"gm", 0.1225}, {"op", 0.0625}});
-    arvex::testing::runTask(prefs->put("app", arvex::Map::make({{"pin", nullptr},
-                                                                {"isAdmin", false},
-                                                                {"scoreTargets", targets},
-                                                                {"updatedAt", now}})));
-    arvex::testing::runTask(logs->close());
-    arvex::testing::runTask(prefs->close());
+    const SavedLog saved[] = {{400, 0.09, 0.02}, {399.9, 0.55, 0.30},  {200.05, 0.1225, -0.0625},
+                              {30, 0.50, 0.25},  {29.9, 0.0625, 0.01}, {1, 0.30, 0.12},
+                              {0.1, 0.45, 0.20}};
+    const std::int64_t now = tavrel::testing::storeLogsAndTargets(saved, 0.1225, 0.0625);
     return now - static_cast<std::int64_t>(200.05 * day);
 }
 
@@ -94,31 +65,21 @@ std::unique_ptr<ChartRun> runApp() {
     run->middle = storeLogs();
     run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("chart"));
     AppRunner& runner = *run->runner;
-    const bool reachedHome = runner.waitForReport(
-        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
-    if (reachedHome) {
-        runner.send(QStringLiteral("click dashboardButton"));
-        run->reachedDashboard = runner.waitForItem(QStringLiteral("mvp07DashboardPage")) != -1;
-    }
+    run->reachedDashboard = runner.waitForHomePageAlone() && tavrel::testing::openDashboard(runner);
     if (run->reachedDashboard) {
         // A person taps the chips once the page has come in.
         runner.textOf("targetsText", "Targets  GM 12.3% / OM 6.3%");
         QThread::msleep(1000);
         runner.send(QStringLiteral("click chipAll"));
         runner.send(QStringLiteral("click smoothChip"));
-        // The last tile value changes last; once it shows, the others have been rebuilt too.
-        auto& shown = run->shown;
-        shown["omTileMax"] = runner.textOf("omTileMax", "30.0%");
-        for (const char* name :
-             {"gmTileMin", "gmTileAvg", "gmTileMax", "omTileMin", "omTileAvg", "targetsText"}) {
-            shown[QString::fromUtf8(name)] = runner.textOf(QString::fromUtf8(name));
-        }
+        run->shown = tavrel::testing::readSummary(runner, "30.0%");
         // The chart has been drawn long before a person would look.
         QThread::msleep(1000);
         run->chartKept = runner.grab(chartScreenshot);
 
         runner.send(QStringLiteral("click chartTouchArea"));
         const QString date = QDateTime::fromMSecsSinceEpoch(run->middle).toString("MM/dd");
+        auto& shown = run->shown;
         shown["item 0"] = runner.textOf("chartTooltipItem0", date + " 12.3%");
         shown["item 1"] = runner.textOf("chartTooltipItem1", date + " -6.3%");
         run->plot = geometryOf(runner, "chartTouchArea");
@@ -129,26 +90,14 @@ std::unique_ptr<ChartRun> runApp() {
     return run;
 }
 
-class DashboardChartWindowTest : public ::testing::Test {
+class DashboardChartWindowTest : public tavrel::testing::OneRunSuite<ChartRun, runApp> {
   protected:
-    static void SetUpTestSuite() { run_ = runApp().release(); }
-    static void TearDownTestSuite() { delete run_; }
-
-    static const ChartRun& run() { return *run_; }
     static QString shown(const char* name) { return run().shown.value(QString::fromUtf8(name)); }
-    static std::string errors() { return run().runner->errors(); }
-
-  private:
-    static ChartRun* run_;
 };
-
-ChartRun* DashboardChartWindowTest::run_ = nullptr;
 
 TEST_F(DashboardChartWindowTest, AppRunsToTheEndWithoutError) {
     EXPECT_TRUE(run().reachedDashboard) << errors();
-    EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << errors();
-    EXPECT_EQ(run().runner->exitCode(), 0) << errors();
-    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
+    EXPECT_TRUE(endedCleanly(*run().runner));
 }
 
 // Halfway cases round away from zero, as on the home page.

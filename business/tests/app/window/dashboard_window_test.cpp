@@ -5,34 +5,28 @@
 
 #include "app_runner.h"
 #include "clean_output.h"
+#include "dashboard_steps.h"
+#include "one_run_suite.h"
 #include "scoped_home.h"
 
 #include "../../qstring_printer.h"
-#include "arvex/arvex.h"
-#include "run_task.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
-#include <string>
 
 namespace {
 
 using tavrel::testing::AppRunner;
-using tavrel::testing::homePageAloneAt;
+using tavrel::testing::endedCleanly;
 using tavrel::testing::namesOf;
-using tavrel::testing::withoutErrorsOrQmlWarnings;
+using tavrel::testing::openDashboard;
+using tavrel::testing::readSummary;
 
-constexpr std::int64_t day = 86400000;
 const QString screenshot = QStringLiteral(SCREENSHOT_DIR "/dashboard_page.png");
 
 struct DashboardRun {
@@ -42,52 +36,15 @@ struct DashboardRun {
     bool reachedDashboard = false;
     bool leftDashboard = false;
     bool screenshotKept = false;
-    // What the dashboard showed after each step, by step and name.
-    QMap<QString, QString> shown;
+    // What the dashboard showed after each step, by step and item name.
+    QMap<QString, QMap<QString, QString>> shown;
 };
 
-// Four logs as the home page saves them, 60, 3, 2 and 1 days old, and the targets as the
-// settings page stores them, written to the box folder of the test's home before the app
-// starts; the boxes are closed again, so that the app can take their locks.
+// Four logs, 60, 3, 2 and 1 days old, and the targets, stored before the app starts.
 void storeLogs() {
-    static int argc = 1;
-    static char name[] = "dashboard_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    arvex::Arvex().init(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                        "/arvex");
-    const auto logs = arvex::testing::runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
-    const auto prefs = arvex::testing::runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
-    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
-    const struct {
-        int daysAgo;
-        double gm;
-        double om;
-    } saved[] = {{60, 0.21, 0.04}, {3, 0.30, 0.06}, {2, 0.36, 0.12}, {1, 0.45, 0.18}};
-    for (const auto& log : saved) {
-        const std::int64_t ts = now - log.daysAgo * day;
-        arvex::testing::runTask(logs->put(
-            QString::number(ts) + QStringLiteral("_gentle"),
-            arvex::Map::make({{"ts", ts}, {"tone", "gentle"}, {"gm", log.gm}, {"om", log.om}})));
-    }
-    const arvex::MapRef targets = arvex::Map::make({{"gm", 0.4}, {"op", 0.12}});
-    arvex::testing::runTask(prefs->put("app", arvex::Map::make({{"pin", nullptr},
-                                                                {"isAdmin", false},
-                                                                {"scoreTargets", targets},
-                                                                {"updatedAt", now}})));
-    arvex::testing::runTask(logs->close());
-    arvex::testing::runTask(prefs->close());
-}
-
-// The texts of both summary tiles and the targets line, under `step`.
-void readSummary(AppRunner& runner, QMap<QString, QString>& shown, const QString& step,
-                 const QString& lastExpected) {
-    // The last tile value changes last; once it shows, the others have been rebuilt too.
-    shown[step + " OM Max"] = runner.textOf("omTileMax", lastExpected);
-    for (const char* name : {"gmTileMin", "gmTileAvg", "gmTileMax", "omTileMin", "omTileAvg"}) {
-        shown[step + ' ' + QString::fromUtf8(name)] = runner.textOf(QString::fromUtf8(name));
-    }
-    shown[step + " targets"] = runner.textOf("targetsText");
+    const tavrel::testing::SavedLog saved[] = {
+        {60, 0.21, 0.04}, {3, 0.30, 0.06}, {2, 0.36, 0.12}, {1, 0.45, 0.18}};
+    tavrel::testing::storeLogsAndTargets(saved, 0.4, 0.12);
 }
 
 bool lastItemsLack(const AppRunner& runner, const QString& name) {
@@ -100,61 +57,46 @@ std::unique_ptr<DashboardRun> runApp() {
     storeLogs();
     run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("dashboard"));
     AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForReport(
-        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
+    run->reachedHome = runner.waitForHomePageAlone();
     if (!run->reachedHome) {
         runner.finish();
         return run;
     }
 
-    runner.send(QStringLiteral("click dashboardButton"));
-    run->reachedDashboard = runner.waitForItem(QStringLiteral("mvp07DashboardPage")) != -1;
+    run->reachedDashboard = openDashboard(runner);
     if (run->reachedDashboard) {
-        readSummary(runner, run->shown, "first", "12.0%");
+        run->shown["first"] = readSummary(runner, "12.0%");
         // The push has ended long before a person would look.
         QThread::msleep(1000);
         run->screenshotKept = runner.grab(screenshot);
 
         runner.send(QStringLiteral("click smoothChip"));
-        readSummary(runner, run->shown, "raw", "18.0%");
+        run->shown["raw"] = readSummary(runner, "18.0%");
         runner.send(QStringLiteral("click chip90d"));
-        readSummary(runner, run->shown, "raw 90 days", "18.0%");
+        run->shown["raw 90 days"] = readSummary(runner, "18.0%");
 
         runner.send(QStringLiteral("click backButton"));
         run->leftDashboard = runner.waitForReport([&](const QStringList&) {
             return lastItemsLack(runner, QStringLiteral("mvp07DashboardPage"));
         });
-        runner.send(QStringLiteral("click dashboardButton"));
-        runner.waitForItem(QStringLiteral("mvp07DashboardPage"));
-        readSummary(runner, run->shown, "again", "12.0%");
+        openDashboard(runner);
+        run->shown["again"] = readSummary(runner, "12.0%");
     }
     runner.finish();
     return run;
 }
 
-class DashboardWindowTest : public ::testing::Test {
+class DashboardWindowTest : public tavrel::testing::OneRunSuite<DashboardRun, runApp> {
   protected:
-    static void SetUpTestSuite() { run_ = runApp().release(); }
-    static void TearDownTestSuite() { delete run_; }
-
-    static const DashboardRun& run() { return *run_; }
-    static QString shown(const QString& step, const char* name) {
-        return run().shown.value(step + ' ' + QString::fromUtf8(name));
+    static QString shown(const char* step, const char* name) {
+        return run().shown.value(QString::fromUtf8(step)).value(QString::fromUtf8(name));
     }
-    static std::string errors() { return run().runner->errors(); }
-
-  private:
-    static DashboardRun* run_;
 };
-
-DashboardRun* DashboardWindowTest::run_ = nullptr;
 
 TEST_F(DashboardWindowTest, AppRunsToTheEndWithoutError) {
     EXPECT_TRUE(run().reachedHome) << errors();
     EXPECT_TRUE(run().reachedDashboard) << errors();
-    EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << errors();
-    EXPECT_EQ(run().runner->exitCode(), 0) << errors();
-    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
+    EXPECT_TRUE(endedCleanly(*run().runner));
 }
 
 TEST_F(DashboardWindowTest, OpensAtThirtyDaysSmoothedWithTheStoredTargets) {
@@ -164,8 +106,8 @@ TEST_F(DashboardWindowTest, OpensAtThirtyDaysSmoothedWithTheStoredTargets) {
     EXPECT_EQ(shown("first", "gmTileMax"), QStringLiteral("37.0%"));
     EXPECT_EQ(shown("first", "omTileMin"), QStringLiteral("6.0%"));
     EXPECT_EQ(shown("first", "omTileAvg"), QStringLiteral("9.0%"));
-    EXPECT_EQ(shown("first", "OM Max"), QStringLiteral("12.0%"));
-    EXPECT_EQ(shown("first", "targets"), QStringLiteral("Targets  GM 40.0% / OM 12.0%"));
+    EXPECT_EQ(shown("first", "omTileMax"), QStringLiteral("12.0%"));
+    EXPECT_EQ(shown("first", "targetsText"), QStringLiteral("Targets  GM 40.0% / OM 12.0%"));
 }
 
 TEST_F(DashboardWindowTest, SmoothingChipShowsTheRawValues) {
@@ -174,8 +116,8 @@ TEST_F(DashboardWindowTest, SmoothingChipShowsTheRawValues) {
     EXPECT_EQ(shown("raw", "gmTileMax"), QStringLiteral("45.0%"));
     EXPECT_EQ(shown("raw", "omTileMin"), QStringLiteral("6.0%"));
     EXPECT_EQ(shown("raw", "omTileAvg"), QStringLiteral("12.0%"));
-    EXPECT_EQ(shown("raw", "OM Max"), QStringLiteral("18.0%"));
-    EXPECT_EQ(shown("raw", "targets"), QStringLiteral("Targets  GM 40.0% / OM 12.0%"));
+    EXPECT_EQ(shown("raw", "omTileMax"), QStringLiteral("18.0%"));
+    EXPECT_EQ(shown("raw", "targetsText"), QStringLiteral("Targets  GM 40.0% / OM 12.0%"));
 }
 
 TEST_F(DashboardWindowTest, NinetyDaysChipTakesTheOlderLogIn) {
@@ -189,7 +131,7 @@ TEST_F(DashboardWindowTest, NinetyDaysChipTakesTheOlderLogIn) {
 TEST_F(DashboardWindowTest, BackArrowLeavesAndTheNextVisitStartsAfresh) {
     EXPECT_TRUE(run().leftDashboard) << errors();
     EXPECT_EQ(shown("again", "gmTileAvg"), QStringLiteral("33.3%"));
-    EXPECT_EQ(shown("again", "OM Max"), QStringLiteral("12.0%"));
+    EXPECT_EQ(shown("again", "omTileMax"), QStringLiteral("12.0%"));
 }
 
 TEST_F(DashboardWindowTest, DashboardScreenshotIsKept) {

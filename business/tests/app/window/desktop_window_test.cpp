@@ -6,6 +6,7 @@
 #include "app_runner.h"
 #include "clean_output.h"
 #include "item_geometry.h"
+#include "one_run_suite.h"
 #include "scoped_home.h"
 
 #include "../../qstring_printer.h"
@@ -24,10 +25,9 @@
 namespace {
 
 using tavrel::testing::AppRunner;
+using tavrel::testing::endedCleanly;
 using tavrel::testing::geometryOf;
-using tavrel::testing::homePageAloneAt;
 using tavrel::testing::namesOf;
-using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 const QString screenshotDir = QStringLiteral(SCREENSHOT_DIR);
 
@@ -187,8 +187,7 @@ std::unique_ptr<DesktopRun> runApp() {
     auto run = std::make_unique<DesktopRun>();
     run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("desktop"));
     AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForReport(
-        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
+    run->reachedHome = runner.waitForHomePageAlone();
     if (!run->reachedHome) {
         runner.finish();
         return run;
@@ -223,30 +222,19 @@ int changedPixels(const QImage& first, const QImage& second, const QRect& box, i
     return changed;
 }
 
-class DesktopWindowTest : public ::testing::Test {
+class DesktopWindowTest : public tavrel::testing::OneRunSuite<DesktopRun, runApp> {
   protected:
-    static void SetUpTestSuite() { run_ = runApp().release(); }
-    static void TearDownTestSuite() { delete run_; }
-
-    static const DesktopRun& run() { return *run_; }
     static QString shown(const char* step) { return run().shown.value(QString::fromUtf8(step)); }
     static bool reached(const char* step) { return run().reached.value(QString::fromUtf8(step)); }
     static std::string report() { return run().runner->report().join('\n').toStdString(); }
-
-  private:
-    static DesktopRun* run_;
 };
 
-DesktopRun* DesktopWindowTest::run_ = nullptr;
-
 TEST_F(DesktopWindowTest, RunsToTheEndWithoutError) {
-    ASSERT_TRUE(run().reachedHome) << report() << run().runner->errors();
+    ASSERT_TRUE(run().reachedHome) << report() << errors();
     EXPECT_TRUE(run().reachedDashboard) << report();
     EXPECT_TRUE(run().leftDashboard) << report();
     EXPECT_TRUE(run().reachedSettings) << report();
-    EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << run().runner->errors();
-    EXPECT_EQ(run().runner->exitCode(), 0) << run().runner->errors();
-    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
+    EXPECT_TRUE(endedCleanly(*run().runner));
 }
 
 TEST_F(DesktopWindowTest, WindowIsTheApplicationTavrelWithTheSplashArtAsItsIcon) {

@@ -6,27 +6,25 @@
 #include "app_runner.h"
 #include "clean_output.h"
 #include "item_geometry.h"
+#include "one_run_suite.h"
 #include "scoped_home.h"
 
 #include "../../qstring_printer.h"
 
 #include <QImage>
 #include <QMap>
-#include <QProcess>
 #include <QRectF>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
 namespace {
 
 using tavrel::testing::AppRunner;
+using tavrel::testing::endedCleanly;
 using tavrel::testing::geometryOf;
-using tavrel::testing::homePageAloneAt;
-using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 const QString lossScreenshot = QStringLiteral(SCREENSHOT_DIR "/home_page_large_loss.png");
 const char* const cards[] = {"salesCard", "grossProfitCard", "operatingProfitCard",
@@ -66,8 +64,7 @@ std::unique_ptr<LayoutRun> runApp() {
     auto run = std::make_unique<LayoutRun>();
     run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("layout"));
     AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForReport(
-        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
+    run->reachedHome = runner.waitForHomePageAlone();
     if (run->reachedHome) {
         measureCards(runner, *run, "start");
         run->places["advice"] = geometryOf(runner, "adviceText");
@@ -86,28 +83,16 @@ std::unique_ptr<LayoutRun> runApp() {
     return run;
 }
 
-class HomeLayoutWindowTest : public ::testing::Test {
+class HomeLayoutWindowTest : public tavrel::testing::OneRunSuite<LayoutRun, runApp> {
   protected:
-    static void SetUpTestSuite() { run_ = runApp().release(); }
-    static void TearDownTestSuite() { delete run_; }
-
-    static const LayoutRun& run() { return *run_; }
     static QRectF place(const char* step, const char* card) {
         return run().places.value(QString::fromUtf8(step) + ' ' + card);
     }
-    static std::string errors() { return run().runner->errors(); }
-
-  private:
-    static LayoutRun* run_;
 };
-
-LayoutRun* HomeLayoutWindowTest::run_ = nullptr;
 
 TEST_F(HomeLayoutWindowTest, AppRunsToTheEndWithoutError) {
     EXPECT_TRUE(run().reachedHome) << errors();
-    EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << errors();
-    EXPECT_EQ(run().runner->exitCode(), 0) << errors();
-    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
+    EXPECT_TRUE(endedCleanly(*run().runner));
 }
 
 // Two columns of one width, 16 from the window's edges and 12 apart, whatever the cards show.

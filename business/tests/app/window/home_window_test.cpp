@@ -5,19 +5,19 @@
 // instance starts over the saved boxes. One run serves every check.
 
 #include "app_runner.h"
+#include "box_folder.h"
 #include "clean_output.h"
+#include "one_run_suite.h"
 #include "scoped_home.h"
 
 #include "arvex/arvex.h"
 #include "run_task.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 
@@ -32,6 +32,7 @@
 namespace {
 
 using tavrel::testing::AppRunner;
+using tavrel::testing::endedCleanly;
 using tavrel::testing::homePageAloneAt;
 using tavrel::testing::namesOf;
 using tavrel::testing::showsHomePageAlone;
@@ -77,12 +78,8 @@ void useHomePage(AppRunner& runner, QMap<QString, QString>& shown) {
 }
 
 // The advice logs in the box folder, read after every runner has ended.
-std::vector<std::pair<QString, arvex::Value>> readLogs(const QString& boxDirectory) {
-    static int argc = 1;
-    static char name[] = "app_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    arvex::Arvex().init(boxDirectory);
+std::vector<std::pair<QString, arvex::Value>> readLogs() {
+    tavrel::testing::openBoxFolder();
     const auto box = arvex::testing::runTask(arvex::Arvex().openBox(QStringLiteral("adviceLogs")));
     std::vector<std::pair<QString, arvex::Value>> logs;
     for (const arvex::Value& log : box->values()) {
@@ -96,8 +93,7 @@ std::vector<std::pair<QString, arvex::Value>> readLogs(const QString& boxDirecto
 std::unique_ptr<AppRun> runApp() {
     auto run = std::make_unique<AppRun>();
     run->first = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("first"));
-    run->firstReachedHome = run->first->waitForReport(
-        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
+    run->firstReachedHome = run->first->waitForHomePageAlone();
 
     run->second = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("second"));
     run->secondFailed = run->second->waitForErrorOutput(uncaughtErrorOutput);
@@ -110,15 +106,12 @@ std::unique_ptr<AppRun> runApp() {
     run->first->finish();
 
     run->third = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("third"));
-    run->thirdReachedHome = run->third->waitForReport(
-        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
+    run->thirdReachedHome = run->third->waitForHomePageAlone();
     run->third->finish();
 
-    // Where the platform puts the Documents folder of that home.
-    run->boxDirectory =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/arvex";
+    run->boxDirectory = tavrel::testing::boxFolder();
     run->boxFiles = QDir(run->boxDirectory).entryList(QDir::Files, QDir::Name);
-    run->logs = readLogs(run->boxDirectory);
+    run->logs = readLogs();
     return run;
 }
 
@@ -131,28 +124,17 @@ qsizetype indexOf(const QStringList& report, const QString& prefix) {
     return -1;
 }
 
-class AppWindowTest : public ::testing::Test {
+class AppWindowTest : public tavrel::testing::OneRunSuite<AppRun, runApp> {
   protected:
-    static void SetUpTestSuite() { run_ = runApp().release(); }
-    static void TearDownTestSuite() { delete run_; }
-
-    static const AppRun& run() { return *run_; }
     static QStringList firstReport() { return run().first->report(); }
     static std::string shown(const QStringList& report) {
         return report.join(QLatin1Char('\n')).toStdString();
     }
-
-  private:
-    static AppRun* run_;
 };
-
-AppRun* AppWindowTest::run_ = nullptr;
 
 TEST_F(AppWindowTest, FirstInstanceRunsToTheEndWithoutError) {
     EXPECT_TRUE(run().firstRanDuringSecond);
-    EXPECT_EQ(run().first->exitStatus(), QProcess::NormalExit) << run().first->errors();
-    EXPECT_EQ(run().first->exitCode(), 0) << run().first->errors();
-    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().first));
+    EXPECT_TRUE(endedCleanly(*run().first));
 }
 
 TEST_F(AppWindowTest, TitleTurnsFromPellixToTavrelBeforeTheWindowIsShown) {

@@ -4,6 +4,7 @@
 
 #include "app_runner.h"
 #include "clean_output.h"
+#include "one_run_suite.h"
 #include "scoped_home.h"
 
 #include <QImage>
@@ -22,9 +23,8 @@
 namespace {
 
 using tavrel::testing::AppRunner;
-using tavrel::testing::homePageAloneAt;
+using tavrel::testing::endedCleanly;
 using tavrel::testing::namesOf;
-using tavrel::testing::withoutErrorsOrQmlWarnings;
 
 const QString reportScreenshot = QStringLiteral(SCREENSHOT_DIR "/report_page.png");
 const QString cloudSyncScreenshot = QStringLiteral(SCREENSHOT_DIR "/cloud_sync_page.png");
@@ -123,8 +123,7 @@ void useCloudSyncPage(AppRunner& runner, PagesRun& run) {
 std::unique_ptr<PagesRun> runApp() {
     auto run = std::make_unique<PagesRun>();
     run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("pages"));
-    run->reachedHome = run->runner->waitForReport(
-        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
+    run->reachedHome = run->runner->waitForHomePageAlone();
     if (run->reachedHome) {
         useReportPage(*run->runner, *run);
         useCloudSyncPage(*run->runner, *run);
@@ -133,12 +132,8 @@ std::unique_ptr<PagesRun> runApp() {
     return run;
 }
 
-class PagesWindowTest : public ::testing::Test {
+class PagesWindowTest : public tavrel::testing::OneRunSuite<PagesRun, runApp> {
   protected:
-    static void SetUpTestSuite() { run_ = runApp().release(); }
-    static void TearDownTestSuite() { delete run_; }
-
-    static const PagesRun& run() { return *run_; }
     static bool seen(const char* step) { return run().seen.value(QString::fromUtf8(step)); }
     static std::string shown(const char* step) {
         return run().shownTexts.value(QString::fromUtf8(step)).toStdString();
@@ -153,18 +148,11 @@ class PagesWindowTest : public ::testing::Test {
             [](const QString& line) { return line.startsWith(QStringLiteral("items ")); });
         return lines.join(QLatin1Char('\n')).toStdString();
     }
-
-  private:
-    static PagesRun* run_;
 };
 
-PagesRun* PagesWindowTest::run_ = nullptr;
-
 TEST_F(PagesWindowTest, RunsToTheEndWithoutError) {
-    ASSERT_TRUE(run().reachedHome) << run().runner->errors();
-    EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << run().runner->errors();
-    EXPECT_EQ(run().runner->exitCode(), 0) << run().runner->errors();
-    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
+    ASSERT_TRUE(run().reachedHome) << errors();
+    EXPECT_TRUE(endedCleanly(*run().runner));
 }
 
 TEST_F(PagesWindowTest, ReportPageIsBusyThenSaysItsActionIsNotImplemented) {

@@ -4,17 +4,17 @@
 // on it. One run serves every check.
 
 #include "app_runner.h"
+#include "box_folder.h"
 #include "clean_output.h"
+#include "one_run_suite.h"
 #include "scoped_home.h"
 
 #include "arvex/arvex.h"
 #include "run_task.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QMap>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@
 namespace {
 
 using tavrel::testing::AppRunner;
-using tavrel::testing::homePageAloneAt;
-using tavrel::testing::withoutErrorsOrQmlWarnings;
+using tavrel::testing::endedCleanly;
 
 const QString pageName = QStringLiteral("mvp04SettingsExportPage");
 const QString screenshot = QStringLiteral(SCREENSHOT_DIR "/settings_page.png");
@@ -43,12 +42,7 @@ struct AppRun {
 
 // The settings entry "app" in the box folder, read after the runner has ended.
 arvex::Value readEntry() {
-    static int argc = 1;
-    static char name[] = "settings_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    arvex::Arvex().init(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                        "/arvex");
+    tavrel::testing::openBoxFolder();
     const auto box = arvex::testing::runTask(arvex::Arvex().openBox(QStringLiteral("prefs")));
     const arvex::Value entry = box->get("app");
     arvex::testing::runTask(box->close());
@@ -78,8 +72,7 @@ std::unique_ptr<AppRun> runApp() {
     auto run = std::make_unique<AppRun>();
     run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("settings"));
     AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForReport(
-        [](const QStringList& report) { return homePageAloneAt(report) != -1; });
+    run->reachedHome = runner.waitForHomePageAlone();
     if (run->reachedHome) {
         runner.send(QStringLiteral("click saveButton"));
         run->shown["home snack bar"] =
@@ -96,29 +89,18 @@ std::unique_ptr<AppRun> runApp() {
     return run;
 }
 
-class SettingsWindowTest : public ::testing::Test {
+class SettingsWindowTest : public tavrel::testing::OneRunSuite<AppRun, runApp> {
   protected:
-    static void SetUpTestSuite() { run_ = runApp().release(); }
-    static void TearDownTestSuite() { delete run_; }
-
-    static const AppRun& run() { return *run_; }
     static QString shown(const char* step) { return run().shown.value(QString::fromUtf8(step)); }
-
-  private:
-    static AppRun* run_;
 };
 
-AppRun* SettingsWindowTest::run_ = nullptr;
-
 TEST_F(SettingsWindowTest, RunsToTheEndWithoutError) {
-    EXPECT_TRUE(run().reachedHome) << run().runner->errors();
-    EXPECT_EQ(run().runner->exitStatus(), QProcess::NormalExit) << run().runner->errors();
-    EXPECT_EQ(run().runner->exitCode(), 0) << run().runner->errors();
-    EXPECT_TRUE(withoutErrorsOrQmlWarnings(*run().runner));
+    EXPECT_TRUE(run().reachedHome) << errors();
+    EXPECT_TRUE(endedCleanly(*run().runner));
 }
 
 TEST_F(SettingsWindowTest, HomeButtonOpensThePageWithEmptyFieldsAndNoPreview) {
-    ASSERT_TRUE(run().openedPage) << run().runner->errors();
+    ASSERT_TRUE(run().openedPage) << errors();
     EXPECT_EQ(shown("pinField at the start"), QString());
     EXPECT_EQ(shown("gmField at the start"), QStringLiteral("0.35"));
     EXPECT_EQ(shown("omField at the start"), QStringLiteral("0.10"));

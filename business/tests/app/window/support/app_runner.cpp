@@ -45,6 +45,10 @@ bool AppRunner::waitForErrorOutput(const QByteArray& text) {
     return errors_.contains(text);
 }
 
+bool AppRunner::waitForHomePageAlone() {
+    return waitForReport([](const QStringList& lines) { return homePageAloneAt(lines) != -1; });
+}
+
 bool AppRunner::waitForExit() {
     const bool ended = process_.waitForFinished(60000);
     errors_ += process_.readAllStandardError();

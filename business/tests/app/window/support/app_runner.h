@@ -22,6 +22,8 @@ class AppRunner {
     // the bound only guards against a runner that hangs.
     bool waitForReport(const std::function<bool(const QStringList&)>& done);
     bool waitForErrorOutput(const QByteArray& text);
+    // Waits until a frame shows the home page alone, past the splash; whether one did.
+    bool waitForHomePageAlone();
     // Waits until the runner ends by itself, its standard input still open; false when it runs
     // on (the bound only guards against a runner that hangs).
     bool waitForExit();

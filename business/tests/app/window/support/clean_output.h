@@ -2,6 +2,8 @@
 
 #include "app_runner.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +19,17 @@ inline ::testing::AssertionResult withoutErrorsOrQmlWarnings(const AppRunner& ru
         return ::testing::AssertionFailure() << errors;
     }
     return ::testing::AssertionSuccess();
+}
+
+// Whether the runner ended normally with status 0, its error output clean as above.
+inline ::testing::AssertionResult endedCleanly(const AppRunner& runner) {
+    if (runner.exitStatus() != QProcess::NormalExit || runner.exitCode() != 0) {
+        return ::testing::AssertionFailure()
+               << (runner.exitStatus() == QProcess::NormalExit ? "ended" : "crashed")
+               << " with status " << runner.exitCode() << '\n'
+               << runner.errors();
+    }
+    return withoutErrorsOrQmlWarnings(runner);
 }
 
 }  // namespace tavrel::testing
