@@ -137,13 +137,20 @@ struct NestedValues {
     }
 
     static void takeEntries(Map& map, std::vector<Value>& pending) {
-        // The index holds copies of the keys: they must not outlive the entries' ones.
-        map.index_.reset();
-        for (auto& [key, item] : map.entries_) {
-            pending.push_back(std::move(key));
-            pending.push_back(std::move(item));
+        std::ranges::move(map.values_, std::back_inserter(pending));
+        map.values_.clear();
+        // Keys that other maps share stay with them.
+        if (map.keys_ != nullptr && map.keys_.use_count() == 1) {
+            takeKeys(*map.keys_, pending);
         }
-        map.entries_.clear();
+        map.keys_.reset();
+    }
+
+    static void takeKeys(MapKeys& keys, std::vector<Value>& pending) {
+        // The index holds copies of the keys: they must not outlive the keys' own.
+        keys.index_.reset();
+        std::ranges::move(keys.keys_, std::back_inserter(pending));
+        keys.keys_.clear();
     }
 
     // A list or map that others still share keeps its children.
@@ -167,13 +174,51 @@ List::~List() {
 }
 
 Map::~Map() {
-    const auto nests = [](const Entry& entry) {
-        return holdsListOrMap(entry.first) || holdsListOrMap(entry.second);
-    };
-    if (std::ranges::any_of(entries_, nests)) {
+    if (std::ranges::any_of(values_, holdsListOrMap)) {
         std::vector<Value> pending;
         NestedValues::takeEntries(*this, pending);
         NestedValues::release(std::move(pending));
+    }
+}
+
+MapKeys::MapKeys(const MapKeys& other) : keys_(other.keys_) {
+    if (other.index_) {
+        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>(*other.index_);
+    }
+}
+
+MapKeys::~MapKeys() {
+    if (std::ranges::any_of(keys_, holdsListOrMap)) {
+        std::vector<Value> pending;
+        NestedValues::takeKeys(*this, pending);
+        NestedValues::release(std::move(pending));
+    }
+}
+
+std::ptrdiff_t MapKeys::indexOf(const Value& key) const {
+    if (index_) {
+        const auto found = index_->find(key);
+        return found == index_->end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+    }
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] == key) {
+            return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    return -1;
+}
+
+void MapKeys::add(Value key) {
+    if (index_) {
+        index_->emplace(key, keys_.size());
+    }
+    keys_.push_back(std::move(key));
+    if (!index_ && keys_.size() > kLinearSearchLimit) {
+        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>();
+        index_->reserve(keys_.size() * 2);
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            index_->emplace(keys_[i], i);
+        }
     }
 }
 
@@ -225,9 +270,14 @@ void List::set(std::size_t index, Value item) {
     items_.at(index) = std::move(item);
 }
 
-Map::Map(const Map& other) : entries_(other.entries_) {
-    if (other.index_) {
-        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>(*other.index_);
+Map::Map(std::shared_ptr<MapKeys> keys, std::vector<Value> values)
+    : keys_(std::move(keys)), values_(std::move(values)) {
+    keys_->markShared();
+}
+
+Map::Map(const Map& other) : keys_(other.keys_), values_(other.values_) {
+    if (keys_ != nullptr) {
+        keys_->markShared();
     }
 }
 
@@ -248,45 +298,47 @@ MapRef Map::make(std::initializer_list<Entry> entries) {
     return map;
 }
 
-std::ptrdiff_t Map::indexOf(const Value& key) const {
-    if (index_) {
-        const auto found = index_->find(key);
-        return found == index_->end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+MapKeys& Map::ownKeys() {
+    if (keys_ == nullptr) {
+        keys_ = std::make_shared<MapKeys>();
+    } else if (keys_->shared()) {
+        keys_ = std::make_shared<MapKeys>(*keys_);
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].first == key) {
-            return static_cast<std::ptrdiff_t>(i);
-        }
-    }
-    return -1;
+    return *keys_;
 }
 
 void Map::set(Value key, Value value) {
-    const std::ptrdiff_t existing = indexOf(key);
+    const std::ptrdiff_t existing = keys_ == nullptr ? -1 : keys_->indexOf(key);
     if (existing >= 0) {
-        entries_[static_cast<std::size_t>(existing)].second = std::move(value);
+        values_[static_cast<std::size_t>(existing)] = std::move(value);
         return;
     }
     add(std::move(key), std::move(value));
 }
 
 void Map::add(Value key, Value value) {
-    if (index_) {
-        index_->emplace(key, entries_.size());
-    }
-    entries_.emplace_back(std::move(key), std::move(value));
-    if (!index_ && entries_.size() > kLinearSearchLimit) {
-        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>();
-        index_->reserve(entries_.size() * 2);
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            index_->emplace(entries_[i].first, i);
-        }
+    MapKeys& keys = ownKeys();
+    values_.push_back(std::move(value));
+    try {
+        keys.add(std::move(key));
+    } catch (...) {
+        values_.pop_back();
+        throw;
     }
 }
 
 const Value* Map::find(const Value& key) const {
-    const std::ptrdiff_t position = indexOf(key);
-    return position < 0 ? nullptr : &entries_[static_cast<std::size_t>(position)].second;
+    const std::ptrdiff_t position = keys_ == nullptr ? -1 : keys_->indexOf(key);
+    return position < 0 ? nullptr : &values_[static_cast<std::size_t>(position)];
+}
+
+std::vector<Map::Entry> Map::entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(size());
+    for (const auto& [key, value] : *this) {
+        entries.emplace_back(key, value);
+    }
+    return entries;
 }
 
 }  // namespace arvex

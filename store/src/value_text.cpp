@@ -226,21 +226,20 @@ QString Value::toString() const {
             }
             begin(items[part]);
         } else {
-            const std::vector<Map::Entry>& entries = top.container->asMap()->entries();
-            if (part == 2 * entries.size()) {
+            const Map& map = *top.container->asMap();
+            if (part == 2 * map.size()) {
                 text += u'}';
                 open.pop_back();
                 continue;
             }
-            const Map::Entry& entry = entries[part / 2];
             if (part % 2 == 0) {
                 if (part > 0) {
                     text += QStringLiteral(", ");
                 }
-                begin(entry.first);
+                begin(map.keyAt(part / 2));
             } else {
                 text += QStringLiteral(": ");
-                begin(entry.second);
+                begin(map.valueAt(part / 2));
             }
         }
     }

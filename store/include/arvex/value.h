@@ -8,9 +8,12 @@
 
 #include <gmpxx.h>
 
+#include <atomic>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -154,12 +157,74 @@ private:
     std::vector<Value> items_;
 };
 
+// The keys of a map, in order and distinct. Maps with the same keys in the same order (the
+// records of one kind) can share one set; a map that adds a key to a shared set copies it first.
+class MapKeys {
+public:
+    MapKeys() = default;
+    MapKeys(const MapKeys& other);
+    MapKeys& operator=(const MapKeys&) = delete;
+    ~MapKeys();
+
+    std::size_t size() const { return keys_.size(); }
+    const Value& operator[](std::size_t index) const { return keys_[index]; }
+    // The key's position, or -1.
+    std::ptrdiff_t indexOf(const Value& key) const;
+    // Appends a key the caller knows is not among the keys yet.
+    void add(Value key);
+
+    // Once a second map holds the keys, they are never changed again.
+    bool shared() const { return shared_.load(std::memory_order_relaxed); }
+    void markShared() const { shared_.store(true, std::memory_order_relaxed); }
+
+private:
+    friend struct NestedValues;
+
+    std::vector<Value> keys_;
+    // Built only once the keys outgrow a linear search; the stored records' keys stay lean.
+    std::unique_ptr<std::unordered_map<Value, std::size_t, ValueHash>> index_;
+    mutable std::atomic<bool> shared_{false};
+};
+
 // A map with keys and values of any kind that iterates in insertion order.
 class Map {
 public:
     using Entry = std::pair<Value, Value>;
+    // An entry in place, as iterating shows it.
+    using EntryView = std::pair<const Value&, const Value&>;
+
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = EntryView;
+        using reference = EntryView;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        EntryView operator*() const { return {map_->keyAt(index_), map_->valueAt(index_)}; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        friend bool operator==(const Iterator&, const Iterator&) = default;
+
+    private:
+        friend class Map;
+        Iterator(const Map* map, std::size_t index) : map_(map), index_(index) {}
+
+        const Map* map_ = nullptr;
+        std::size_t index_ = 0;
+    };
 
     Map() = default;
+    // A map of `keys` (shared with the maps that hold them already) and `values` in their order.
+    // REQUIRES: keys is not null and values.size() == keys->size().
+    Map(std::shared_ptr<MapKeys> keys, std::vector<Value> values);
     Map(const Map& other);
     Map& operator=(const Map& other);
     Map(Map&&) noexcept = default;
@@ -176,21 +241,26 @@ public:
     const Value* find(const Value& key) const;
     bool contains(const Value& key) const { return find(key) != nullptr; }
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const std::vector<Entry>& entries() const { return entries_; }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    void reserve(std::size_t count) { entries_.reserve(count); }
+    std::size_t size() const { return values_.size(); }
+    bool empty() const { return values_.empty(); }
+    const Value& keyAt(std::size_t index) const { return (*keys_)[index]; }
+    const Value& valueAt(std::size_t index) const { return values_[index]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+    // A copy of the entries in order.
+    std::vector<Entry> entries() const;
+    // The map's keys, to share with a map of the same keys; null while the map is empty.
+    const std::shared_ptr<MapKeys>& keys() const { return keys_; }
+    void reserve(std::size_t count) { values_.reserve(count); }
 
 private:
     friend struct NestedValues;
 
-    std::ptrdiff_t indexOf(const Value& key) const;
+    // The keys, copied first if other maps share them.
+    MapKeys& ownKeys();
 
-    std::vector<Entry> entries_;
-    // Built only once a map outgrows a linear search; small maps (the stored records) stay lean.
-    std::unique_ptr<std::unordered_map<Value, std::size_t, ValueHash>> index_;
+    std::shared_ptr<MapKeys> keys_;
+    std::vector<Value> values_;
 };
 
 template <class T>

@@ -303,20 +303,63 @@ ListRef BinaryReaderImpl::readList() {
     return readTypedList(ElementType::any, 1, [this] { return read(); });
 }
 
+bool BinaryReaderImpl::nextBytesAre(std::span<const std::uint8_t> bytes) const {
+    return bytes.size() <= limit_ - offset_ &&
+           std::memcmp(buffer_.data() + offset_, bytes.data(), bytes.size()) == 0;
+}
+
 MapRef BinaryReaderImpl::readMap() {
     // Every entry has at least the type bytes of its key and its value.
     const std::uint32_t count = readCount(2);
+    RecentMapKeys* const recent =
+        nestingDepth_ < recentMapKeys_.size() ? &recentMapKeys_[nestingDepth_] : nullptr;
+    std::vector<Value> values;
+    values.reserve(count);
+    std::size_t matched = 0;
+    if (recent != nullptr && recent->bytes.size() == count) {
+        while (matched < count && nextBytesAre(recent->bytes[matched])) {
+            offset_ += recent->bytes[matched].size();
+            values.push_back(read());
+            ++matched;
+        }
+        if (matched == count) {
+            return std::make_shared<Map>(recent->keys, std::move(values));
+        }
+    }
+
     auto map = std::make_shared<Map>();
     map->reserve(count);
     NewTextKeys newKeys;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    std::vector<std::span<const std::uint8_t>> keyBytes;
+    keyBytes.reserve(count);
+    for (std::size_t i = 0; i < matched; ++i) {
+        const Value& key = (*recent->keys)[i];
+        newKeys.provesNew(key);
+        map->add(key, std::move(values[i]));
+        keyBytes.push_back(recent->bytes[i]);
+    }
+    // Equal bytes decode to equal keys only for scalars: decoded objects compare by identity.
+    bool scalarKeys = true;
+    for (std::size_t i = matched; i < count; ++i) {
+        const std::size_t keyStart = offset_;
         Value key = read();
+        keyBytes.push_back(buffer_.subspan(keyStart, offset_ - keyStart));
+        const int keyType = buffer_[keyStart];
+        scalarKeys = scalarKeys && (keyType == format::kNull || keyType == format::kInteger ||
+                                    keyType == format::kDouble || keyType == format::kBoolean ||
+                                    keyType == format::kString);
         Value value = read();
         if (newKeys.provesNew(key)) {
             map->add(std::move(key), std::move(value));
         } else {
             map->set(std::move(key), std::move(value));
         }
+    }
+    // A map whose keys came again has fewer keys than key bytes: it cannot be matched by them.
+    if (recent != nullptr && scalarKeys && count > 0 && map->size() == count) {
+        recent->keys = map->keys();
+        recent->keys->markShared();
+        recent->bytes = std::move(keyBytes);
     }
     return map;
 }
