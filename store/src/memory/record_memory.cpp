@@ -128,7 +128,7 @@ void* allocateRecordMemory(std::size_t bytes) {
 
 void freeRecordMemory(void* memory, std::size_t bytes) noexcept {
     if (bytes > kLargestPooledBlock) {
-        ::operator delete(memory, bytes);
+        ::operator delete(memory);
         return;
     }
     pool().release(memory, sizeClassOf(bytes));
