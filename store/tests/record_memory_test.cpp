@@ -100,8 +100,8 @@ TEST(RecordAllocator, ServesVectorsAndSharedObjects) {
     }
 
     // Rebound from another element type, as allocate_shared does for its control block.
-    const std::shared_ptr<Probe> probe = std::allocate_shared<Probe>(
-        RecordAllocator<char>(), Probe{std::string(200, 'x'), 42});
+    const std::shared_ptr<Probe> probe =
+        std::allocate_shared<Probe>(RecordAllocator<char>(), Probe{std::string(200, 'x'), 42});
     EXPECT_TRUE(alignedForAnyType(probe.get()));
     EXPECT_EQ(probe->text, std::string(200, 'x'));
     EXPECT_EQ(probe->number, 42);

@@ -60,6 +60,7 @@ FrameRef makeFrame(Arguments&&... arguments) {
     return std::allocate_shared<Frame>(RecordAllocator<Frame>(),
                                        std::forward<Arguments>(arguments)...);
 }
+
 // Called once for each frame of a walk.
 using FrameVisitor = std::function<void(const FrameRef&)>;
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 #if defined(ARVEX_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
@@ -96,9 +97,8 @@ class Pool {
     }
 
     void release(void* block, std::size_t sizeClass) noexcept {
-        auto* const freed = static_cast<FreeBlock*>(block);
         const std::lock_guard lock(mutex_);
-        freed->next = freeBlocks_[sizeClass];
+        auto* const freed = new (block) FreeBlock{freeBlocks_[sizeClass]};
         // Poisoned before another thread can take it again.
         ASAN_POISON_MEMORY_REGION(freed, blockBytesOf(sizeClass));
         freeBlocks_[sizeClass] = freed;
