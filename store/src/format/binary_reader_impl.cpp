@@ -113,10 +113,10 @@ FrameRef BinaryReaderImpl::readFrame(std::int64_t frameOffset) {
     Key key = readKey();
     FrameRef frame;
     if (offset_ == limit_) {
-        frame = std::make_shared<Frame>(Frame::tombstone(std::move(key), length));
+        frame = makeFrame(Frame::tombstone(std::move(key), length));
     } else {
         Value value = read();
-        frame = std::make_shared<Frame>(std::move(key), std::move(value), length);
+        frame = makeFrame(std::move(key), std::move(value), length);
     }
     frame->setOffset(frameOffset);
 

@@ -3,6 +3,7 @@
 // An ordered map kept as a skip list of at most 12 levels: the core of a box's index.
 // Not synchronised; every call comes from the engine's event loop.
 
+#include "arvex/record_memory.h"
 #include "index/key_order.h"
 
 #include <array>
@@ -39,24 +40,31 @@ class IndexableSkipList {
         Node(K key, V value, int level, Node** links)
             : key_(std::move(key)), value_(std::move(value)), level_(level), links_(links) {}
 
-        // One allocation for the node and its level + 1 empty links.
+        // The bytes of a node and its level + 1 links.
+        static std::size_t allocationBytes(int level) {
+            return sizeof(Node) + (static_cast<std::size_t>(level) + 1) * sizeof(Node*);
+        }
+
+        // One allocation in record memory for the node and its level + 1 empty links.
         static Node* create(K key, V value, int level) {
-            const auto linkCount = static_cast<std::size_t>(level) + 1;
-            void* memory = ::operator new(sizeof(Node) + linkCount * sizeof(Node*));
+            static_assert(alignof(Node) <= alignof(std::max_align_t));
+            const std::size_t bytes = allocationBytes(level);
+            void* memory = allocateRecordMemory(bytes);
             auto* const links =
                 reinterpret_cast<Node**>(static_cast<std::byte*>(memory) + sizeof(Node));
-            std::uninitialized_fill_n(links, linkCount, nullptr);
+            std::uninitialized_fill_n(links, static_cast<std::size_t>(level) + 1, nullptr);
             try {
                 return new (memory) Node(std::move(key), std::move(value), level, links);
             } catch (...) {
-                ::operator delete(memory);
+                freeRecordMemory(memory, bytes);
                 throw;
             }
         }
 
         static void destroy(Node* node) {
+            const std::size_t bytes = allocationBytes(node->level_);
             node->~Node();
-            ::operator delete(node);
+            freeRecordMemory(node, bytes);
         }
 
         struct Deleter {
