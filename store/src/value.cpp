@@ -11,15 +11,10 @@
 
 namespace arvex {
 
-namespace {
+// Every entry of a map is two values: their size is most of a box's index.
+static_assert(sizeof(Value) == 16);
 
-template <class Ref>
-Value::Storage sharedOrNull(Ref ref) {
-    if (ref == nullptr) {
-        return std::monostate{};
-    }
-    return Value::Storage(std::move(ref));
-}
+namespace {
 
 std::size_t hashDouble(double number) {
     if (std::isnan(number)) {
@@ -42,12 +37,12 @@ std::optional<std::int64_t> exactInteger(double number) {
 }
 
 // Numbers compare by value, whether stored as integers or as doubles.
-bool sameNumber(const Value::Storage& a, const Value::Storage& b) {
-    const auto* integer = std::get_if<std::int64_t>(&a);
-    const auto* number = std::get_if<double>(&b);
+bool sameNumber(const Value& a, const Value& b) {
+    const auto* integer = a.getIf<std::int64_t>();
+    const auto* number = b.getIf<double>();
     if (integer == nullptr) {
-        integer = std::get_if<std::int64_t>(&b);
-        number = std::get_if<double>(&a);
+        integer = b.getIf<std::int64_t>();
+        number = a.getIf<double>();
     }
     if (integer == nullptr || number == nullptr) {
         return false;
@@ -64,65 +59,97 @@ constexpr std::size_t kLinearSearchLimit = 16;
 
 }  // namespace
 
-Value::Value(ListRef list) : storage_(sharedOrNull(std::move(list))) {}
-Value::Value(MapRef map) : storage_(sharedOrNull(std::move(map))) {}
-Value::Value(ArvexListRef list) : storage_(sharedOrNull(std::move(list))) {}
-Value::Value(ObjectRef object) : storage_(sharedOrNull(std::move(object))) {}
+Value::Value(ListRef list) {
+    if (list != nullptr) {
+        box(std::move(list));
+    }
+}
+
+Value::Value(MapRef map) {
+    if (map != nullptr) {
+        box(std::move(map));
+    }
+}
+
+Value::Value(ArvexListRef list) {
+    if (list != nullptr) {
+        box(std::move(list));
+    }
+}
+
+Value::Value(ObjectRef object) {
+    if (object != nullptr) {
+        box(std::move(object));
+    }
+}
+
+void Value::release() noexcept {
+    if (payload_.shared->owners.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+        return;
+    }
+    visit([this](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (!std::is_same_v<Held, std::monostate> && !std::is_arithmetic_v<Held>) {
+            auto* const boxed = static_cast<Boxed<Held>*>(payload_.shared);
+            boxed->~Boxed<Held>();
+            freeRecordMemory(boxed, sizeof(Boxed<Held>));
+        }
+    });
+}
 
 std::type_index Value::runtimeType() const {
-    if (const auto* object = std::get_if<ObjectRef>(&storage_)) {
+    if (const ObjectRef* object = getIf<ObjectRef>()) {
         return typeid(**object);
     }
-    return std::visit([](const auto& held) -> std::type_index { return typeid(held); }, storage_);
+    return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }
 
 bool operator==(const Value& a, const Value& b) {
-    if (a.storage_.index() != b.storage_.index()) {
-        return sameNumber(a.storage_, b.storage_);
+    if (a.kind_ != b.kind_) {
+        return sameNumber(a, b);
     }
-    return std::visit(
-        [&b](const auto& left) {
-            using Held = std::decay_t<decltype(left)>;
-            const auto& right = std::get<Held>(b.storage_);
-            if constexpr (std::is_same_v<Held, double>) {
-                return sameDouble(left, right);
-            } else if constexpr (std::is_same_v<Held, std::monostate>) {
-                return true;
-            } else {
-                // Shared pointers compare by identity, scalars by value.
-                return left == right;
-            }
-        },
-        a.storage_);
+    if (a.isShared() && a.payload_.shared == b.payload_.shared) {
+        return true;
+    }
+    return a.visit([&b](const auto& left) {
+        using Held = std::decay_t<decltype(left)>;
+        const Held& right = b.held<Held>();
+        if constexpr (std::is_same_v<Held, double>) {
+            return sameDouble(left, right);
+        } else if constexpr (std::is_same_v<Held, std::monostate>) {
+            return true;
+        } else {
+            // Shared pointers compare by identity, scalars by value.
+            return left == right;
+        }
+    });
 }
 
 std::size_t hashValue(const Value& value) {
     // An integral double hashes as the integer it equals.
-    if (const auto* number = std::get_if<double>(&value.storage())) {
+    if (const double* number = value.getIf<double>()) {
         if (const std::optional<std::int64_t> integer = exactInteger(*number)) {
             return hashValue(Value(*integer));
         }
     }
-    const std::size_t kind = value.storage().index() * 0x9e3779b97f4a7c15ull;
-    return kind ^ std::visit(
-                      [](const auto& held) -> std::size_t {
-                          using Held = std::decay_t<decltype(held)>;
-                          if constexpr (std::is_same_v<Held, std::monostate>) {
-                              return 0;
-                          } else if constexpr (std::is_same_v<Held, double>) {
-                              return hashDouble(held);
-                          } else if constexpr (std::is_same_v<Held, QString>) {
-                              return qHash(held);
-                          } else if constexpr (std::is_base_of_v<DateTime, Held>) {
-                              return std::hash<std::int64_t>{}(held.microsecondsSinceEpoch) ^
-                                     (held.isUtc ? 1u : 0u);
-                          } else if constexpr (std::is_same_v<Held, BigInt>) {
-                              return std::hash<std::string>{}(held.get_str(16));
-                          } else {
-                              return std::hash<Held>{}(held);
-                          }
-                      },
-                      value.storage());
+    const std::size_t kind = value.kind_ * 0x9e3779b97f4a7c15ull;
+    return kind ^ value.visit([](const auto& held) -> std::size_t {
+               using Held = std::decay_t<decltype(held)>;
+               if constexpr (std::is_same_v<Held, std::monostate>) {
+                   return 0;
+               } else if constexpr (std::is_same_v<Held, double>) {
+                   return hashDouble(held);
+               } else if constexpr (std::is_same_v<Held, QString>) {
+                   return qHash(held);
+               } else if constexpr (std::is_base_of_v<DateTime, Held>) {
+                   return std::hash<std::int64_t>{}(held.microsecondsSinceEpoch) ^
+                          (held.isUtc ? 1u : 0u);
+               } else if constexpr (std::is_same_v<Held, BigInt>) {
+                   return std::hash<std::string>{}(held.get_str(16));
+               } else {
+                   return std::hash<Held>{}(held);
+               }
+           });
 }
 
 // Takes values that nest lists and maps apart one level at a time, children before their
@@ -155,12 +182,15 @@ struct NestedValues {
 
     // A list or map that others still share keeps its children.
     static void takeChildrenOfLastOwner(const Value& value, std::vector<Value>& pending) {
-        if (const auto* list = std::get_if<ListRef>(&value.storage());
+        if (value.isShared() && value.payload_.shared->owners.load(std::memory_order_acquire) != 1) {
+            return;
+        }
+        if (const ListRef* list = value.getIf<ListRef>();
             list != nullptr && list->use_count() == 1) {
             std::vector<Value>& items = (*list)->items_;
             std::ranges::move(items, std::back_inserter(pending));
             items.clear();
-        } else if (const auto* map = std::get_if<MapRef>(&value.storage());
+        } else if (const MapRef* map = value.getIf<MapRef>();
                    map != nullptr && map->use_count() == 1) {
             takeEntries(**map, pending);
         }

@@ -155,8 +155,8 @@ QString dateTimeToString(const DateTime& dateTime) {
 }
 
 // The text of a value that holds no list and no map.
-QString scalarText(const Value::Storage& storage) {
-    return std::visit(
+QString scalarText(const Value& value) {
+    return value.visit(
         [](const auto& held) -> QString {
             using Held = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<Held, std::monostate>) {
@@ -181,8 +181,7 @@ QString scalarText(const Value::Storage& storage) {
                 return QStringLiteral("Instance of '%1'")
                     .arg(QString::fromStdString(held->typeName()));
             }
-        },
-        storage);
+        });
 }
 
 }  // namespace
@@ -206,7 +205,7 @@ QString Value::toString() const {
             text += u'{';
             open.push_back({&value, 0});
         } else {
-            text += scalarText(value.storage());
+            text += scalarText(value);
         }
     };
 

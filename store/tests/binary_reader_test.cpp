@@ -258,6 +258,7 @@ TEST_F(BinaryReaderTest, MapsReadInARowKeepTheirOwnEntries) {
         std::vector<Map::Entry> expected;
     };
     const std::vector<Read> reads{
+        {mapOf({}), {}},
         {mapOf({{textKey("a"), 1}, {textKey("b"), 2}}), {{"a", 1.0}, {"b", 2.0}}},
         {mapOf({{textKey("a"), 3}, {textKey("b"), 4}}), {{"a", 3.0}, {"b", 4.0}}},
         {mapOf({{textKey("a"), 5}, {textKey("c"), 6}}), {{"a", 5.0}, {"c", 6.0}}},
@@ -266,6 +267,7 @@ TEST_F(BinaryReaderTest, MapsReadInARowKeepTheirOwnEntries) {
         {mapOf({{numberKey(1), 1}, {textKey("c"), 2}}), {{1, 1.0}, {"c", 2.0}}},
         {mapOf({{numberKey(1), 3}, {textKey("c"), 4}}), {{1, 3.0}, {"c", 4.0}}},
         {mapOf({{textKey("a"), 5}}), {{"a", 5.0}}},
+        {mapOf({}), {}},
     };
     Bytes all;
     for (const Read& read : reads) {

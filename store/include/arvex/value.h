@@ -4,6 +4,8 @@
 // Scalars compare by value, an integer and a double too (1 equals 1.0); lists, maps and object
 // lists are shared and compare by identity.
 
+#include "arvex/record_memory.h"
+
 #include <QString>
 
 #include <gmpxx.h>
@@ -15,6 +17,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeindex>
 #include <type_traits>
@@ -57,38 +60,73 @@ using MapRef = std::shared_ptr<Map>;
 using ArvexListRef = std::shared_ptr<ArvexListImpl>;
 using ObjectRef = std::shared_ptr<const Object>;
 
+// 16 bytes: a number or a flag in place, any other kind in a block of record memory that the
+// value's copies share (so a box's index stays small). What a value holds never changes.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, std::int64_t, double, bool, QString, ListRef, MapRef,
-                                 DateTime, DateTimeWithoutTZ, BigInt, ArvexListRef, ObjectRef>;
-
-    Value() = default;
-    Value(std::nullptr_t) {}
+    Value() noexcept = default;
+    Value(std::nullptr_t) noexcept {}
     template <std::integral I>
         requires(!std::same_as<I, bool>)
-    Value(I integer) : storage_(static_cast<std::int64_t>(integer)) {}
-    Value(double number) : storage_(number) {}
-    Value(bool flag) : storage_(flag) {}
-    Value(QString text) : storage_(std::move(text)) {}
-    Value(const char* utf8) : storage_(QString::fromUtf8(utf8)) {}
+    Value(I integer) noexcept : kind_(kindOf<std::int64_t>()) {
+        payload_.integer = static_cast<std::int64_t>(integer);
+    }
+    Value(double number) noexcept : kind_(kindOf<double>()) { payload_.number = number; }
+    Value(bool flag) noexcept : kind_(kindOf<bool>()) { payload_.flag = flag; }
+    Value(QString text) { box(std::move(text)); }
+    Value(const char* utf8) : Value(QString::fromUtf8(utf8)) {}
     Value(ListRef list);
     Value(MapRef map);
-    Value(DateTime dateTime) : storage_(dateTime) {}
-    Value(DateTimeWithoutTZ dateTime) : storage_(dateTime) {}
-    Value(BigInt integer) : storage_(std::move(integer)) {}
+    Value(DateTime dateTime) { box(dateTime); }
+    Value(DateTimeWithoutTZ dateTime) { box(dateTime); }
+    Value(BigInt integer) { box(std::move(integer)); }
     Value(ArvexListRef list);
     Value(ObjectRef object);
 
-    const Storage& storage() const { return storage_; }
+    Value(const Value& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
+        if (isShared()) {
+            payload_.shared->owners.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    Value(Value&& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
+        other.kind_ = kindOf<std::monostate>();
+    }
+    Value& operator=(const Value& other) noexcept {
+        Value copy(other);
+        swap(copy);
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        Value taken(std::move(other));
+        swap(taken);
+        return *this;
+    }
+    ~Value() {
+        if (isShared()) {
+            release();
+        }
+    }
 
     template <class T>
     bool holds() const {
-        return std::holds_alternative<T>(storage_);
+        return kind_ == kindOf<T>();
     }
+    // Throws std::bad_variant_access unless the value holds a T.
     template <class T>
     const T& as() const {
-        return std::get<T>(storage_);
+        if (!holds<T>()) {
+            throw std::bad_variant_access();
+        }
+        return held<T>();
     }
+    // The T the value holds, or nullptr.
+    template <class T>
+    const T* getIf() const {
+        return holds<T>() ? &held<T>() : nullptr;
+    }
+    // Calls `visitor` with what the value holds: std::monostate for null.
+    template <class Visitor>
+    decltype(auto) visit(Visitor&& visitor) const;
 
     bool isNull() const { return holds<std::monostate>(); }
     std::int64_t asInt() const { return as<std::int64_t>(); }
@@ -108,9 +146,74 @@ public:
     QString toString() const;
 
     friend bool operator==(const Value& a, const Value& b);
+    friend std::size_t hashValue(const Value& value);
 
 private:
-    Storage storage_;
+    friend struct NestedValues;
+
+    template <class T, class... Kinds>
+    static constexpr std::uint8_t indexOf() {
+        constexpr bool matches[] = {std::is_same_v<T, Kinds>...};
+        for (std::uint8_t index = 0; index < sizeof...(Kinds); ++index) {
+            if (matches[index]) {
+                return index;
+            }
+        }
+        throw "not a kind of value";
+    }
+    // The kinds, in the order of their indexes; the first four are held in place.
+    template <class T>
+    static constexpr std::uint8_t kindOf() {
+        constexpr std::uint8_t kind =
+            indexOf<T, std::monostate, std::int64_t, double, bool, QString, ListRef, MapRef,
+                    DateTime, DateTimeWithoutTZ, BigInt, ArvexListRef, ObjectRef>();
+        return kind;
+    }
+
+    struct Shared {
+        std::atomic<std::uint32_t> owners{1};
+    };
+    template <class T>
+    struct Boxed : Shared {
+        explicit Boxed(T held) : value(std::move(held)) {}
+        T value;
+    };
+
+    bool isShared() const { return kind_ > kindOf<bool>(); }
+    template <class T>
+    void box(T held);
+    // Frees the shared block once its last owner goes.
+    void release() noexcept;
+    void swap(Value& other) noexcept {
+        std::swap(kind_, other.kind_);
+        std::swap(payload_, other.payload_);
+    }
+
+    template <class T>
+    const T& held() const {
+        if constexpr (std::is_same_v<T, std::monostate>) {
+            static constexpr std::monostate none;
+            return none;
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            return payload_.integer;
+        } else if constexpr (std::is_same_v<T, double>) {
+            return payload_.number;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return payload_.flag;
+        } else {
+            return static_cast<const Boxed<T>*>(payload_.shared)->value;
+        }
+    }
+
+    union Payload {
+        std::int64_t integer;
+        double number;
+        bool flag;
+        Shared* shared;
+    };
+
+    std::uint8_t kind_ = 0;
+    Payload payload_{};
 };
 
 std::size_t hashValue(const Value& value);
@@ -263,25 +366,65 @@ private:
     std::vector<Value> values_;
 };
 
+template <class Visitor>
+decltype(auto) Value::visit(Visitor&& visitor) const {
+    switch (kind_) {
+        case kindOf<std::int64_t>():
+            return visitor(held<std::int64_t>());
+        case kindOf<double>():
+            return visitor(held<double>());
+        case kindOf<bool>():
+            return visitor(held<bool>());
+        case kindOf<QString>():
+            return visitor(held<QString>());
+        case kindOf<ListRef>():
+            return visitor(held<ListRef>());
+        case kindOf<MapRef>():
+            return visitor(held<MapRef>());
+        case kindOf<DateTime>():
+            return visitor(held<DateTime>());
+        case kindOf<DateTimeWithoutTZ>():
+            return visitor(held<DateTimeWithoutTZ>());
+        case kindOf<BigInt>():
+            return visitor(held<BigInt>());
+        case kindOf<ArvexListRef>():
+            return visitor(held<ArvexListRef>());
+        case kindOf<ObjectRef>():
+            return visitor(held<ObjectRef>());
+        default:
+            return visitor(held<std::monostate>());
+    }
+}
+
+template <class T>
+void Value::box(T value) {
+    void* const memory = allocateRecordMemory(sizeof(Boxed<T>));
+    try {
+        payload_.shared = new (memory) Boxed<T>(std::move(value));
+    } catch (...) {
+        freeRecordMemory(memory, sizeof(Boxed<T>));
+        throw;
+    }
+    kind_ = kindOf<T>();
+}
+
 template <class T>
 bool Value::isInstanceOf() const {
     if constexpr (std::is_same_v<T, Value>) {
         return true;
     } else if constexpr (std::is_base_of_v<Object, T>) {
-        const auto* object = std::get_if<ObjectRef>(&storage_);
+        const ObjectRef* object = getIf<ObjectRef>();
         return object != nullptr && *object != nullptr &&
                dynamic_cast<const T*>(object->get()) != nullptr;
     } else {
-        return std::visit(
-            [](const auto& held) {
-                using Held = std::decay_t<decltype(held)>;
-                if constexpr (std::is_class_v<T> && std::is_class_v<Held>) {
-                    return std::is_base_of_v<T, Held>;
-                } else {
-                    return std::is_same_v<T, Held>;
-                }
-            },
-            storage_);
+        return visit([](const auto& held) {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_class_v<T> && std::is_class_v<Held>) {
+                return std::is_base_of_v<T, Held>;
+            } else {
+                return std::is_same_v<T, Held>;
+            }
+        });
     }
 }
 

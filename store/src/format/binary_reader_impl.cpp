@@ -40,7 +40,7 @@ constexpr std::size_t kFloat64Bytes = sizeof(double);
 class NewTextKeys {
   public:
     bool provesNew(const Value& key) {
-        const auto* text = std::get_if<QString>(&key.storage());
+        const QString* text = key.getIf<QString>();
         if (text == nullptr) {
             return false;
         }
@@ -316,7 +316,7 @@ MapRef BinaryReaderImpl::readMap() {
     std::vector<Value> values;
     values.reserve(count);
     std::size_t matched = 0;
-    if (recent != nullptr && recent->bytes.size() == count) {
+    if (recent != nullptr && recent->keys != nullptr && recent->bytes.size() == count) {
         while (matched < count && nextBytesAre(recent->bytes[matched])) {
             offset_ += recent->bytes[matched].size();
             values.push_back(read());
