@@ -300,7 +300,7 @@ void List::set(std::size_t index, Value item) {
     items_.at(index) = std::move(item);
 }
 
-Map::Map(std::shared_ptr<MapKeys> keys, std::vector<Value> values)
+Map::Map(std::shared_ptr<MapKeys> keys, Values values)
     : keys_(std::move(keys)), values_(std::move(values)) {
     keys_->markShared();
 }
@@ -320,12 +320,16 @@ Map& Map::operator=(const Map& other) {
 }
 
 MapRef Map::make(std::initializer_list<Entry> entries) {
-    auto map = std::make_shared<Map>();
+    auto map = std::allocate_shared<Map>(RecordAllocator<Map>());
     map->reserve(entries.size());
     for (const Entry& entry : entries) {
         map->set(entry.first, entry.second);
     }
     return map;
+}
+
+MapRef Map::make(std::shared_ptr<MapKeys> keys, Values values) {
+    return std::allocate_shared<Map>(RecordAllocator<Map>(), std::move(keys), std::move(values));
 }
 
 MapKeys& Map::ownKeys() {

@@ -324,17 +324,22 @@ public:
         std::size_t index_ = 0;
     };
 
+    // In record memory, as the entries of the maps that a box decodes are.
+    using Values = std::vector<Value, RecordAllocator<Value>>;
+
     Map() = default;
     // A map of `keys` (shared with the maps that hold them already) and `values` in their order.
     // REQUIRES: keys is not null and values.size() == keys->size().
-    Map(std::shared_ptr<MapKeys> keys, std::vector<Value> values);
+    Map(std::shared_ptr<MapKeys> keys, Values values);
     Map(const Map& other);
     Map& operator=(const Map& other);
     Map(Map&&) noexcept = default;
     Map& operator=(Map&&) noexcept = default;
     ~Map();
 
+    // Maps made here live in record memory.
     static MapRef make(std::initializer_list<Entry> entries = {});
+    static MapRef make(std::shared_ptr<MapKeys> keys, Values values);
 
     // Stores the value under the key; a key already present keeps its first place.
     void set(Value key, Value value);
@@ -363,7 +368,7 @@ private:
     MapKeys& ownKeys();
 
     std::shared_ptr<MapKeys> keys_;
-    std::vector<Value> values_;
+    Values values_;
 };
 
 template <class Visitor>

@@ -313,7 +313,7 @@ MapRef BinaryReaderImpl::readMap() {
     const std::uint32_t count = readCount(2);
     RecentMapKeys* const recent =
         nestingDepth_ < recentMapKeys_.size() ? &recentMapKeys_[nestingDepth_] : nullptr;
-    std::vector<Value> values;
+    Map::Values values;
     values.reserve(count);
     std::size_t matched = 0;
     if (recent != nullptr && recent->keys != nullptr && recent->bytes.size() == count) {
@@ -323,11 +323,11 @@ MapRef BinaryReaderImpl::readMap() {
             ++matched;
         }
         if (matched == count) {
-            return std::make_shared<Map>(recent->keys, std::move(values));
+            return Map::make(recent->keys, std::move(values));
         }
     }
 
-    auto map = std::make_shared<Map>();
+    const MapRef map = Map::make();
     map->reserve(count);
     NewTextKeys newKeys;
     std::vector<std::span<const std::uint8_t>> keyBytes;
