@@ -42,9 +42,8 @@ double AdviceLogMargins::operatingMargin() const {
     return storedNumberOr(om, 0, "An advice log's \"om\"");
 }
 
-AdviceLogMargins adviceLogMargins(const arvex::Value& log) {
-    static const std::vector<QString> names = {"ts", "gm", "om"};
-    const std::vector<const arvex::Value*> fields = textKeyedFields(log, names, "An advice log");
+AdviceLogMargins AdviceLogMarginsReader::read(const arvex::Value& log) {
+    const std::vector<const arvex::Value*>& fields = fields_.read(log);
     AdviceLogMargins margins{0, fields[1], fields[2]};
     if (const arvex::Value* ts = fields[0]; ts != nullptr && !ts->isNull()) {
         if (!ts->holds<std::int64_t>()) {

@@ -2,6 +2,7 @@
 
 #include "rules/advice_input.h"
 #include "rules/coach_tone.h"
+#include "rules/text_keyed_map.h"
 
 #include "arvex/value.h"
 
@@ -32,9 +33,16 @@ struct AdviceLogMargins {
     double operatingMargin() const;
 };
 
-// The "ts", "gm" and "om" of a stored log (null counts as an empty map). Throws TypeError when
-// the log is neither a map nor null, when one of its keys is not text, or when "ts" is neither
-// null nor an integer.
-AdviceLogMargins adviceLogMargins(const arvex::Value& log);
+// Reads the margins of log after log.
+class AdviceLogMarginsReader {
+public:
+    // The "ts", "gm" and "om" of a stored log (null counts as an empty map). Throws TypeError
+    // when the log is neither a map nor null, when one of its keys is not text, or when "ts" is
+    // neither null nor an integer.
+    AdviceLogMargins read(const arvex::Value& log);
+
+private:
+    TextKeyedFieldReader fields_{{"ts", "gm", "om"}, "An advice log"};
+};
 
 }  // namespace tavrel

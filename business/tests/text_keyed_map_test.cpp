@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ TEST(TextKeyedMap, RecordOfAnotherShapeIsATypeErrorThatNamesOnlyTheRecord) {
         for (const auto& read : {
                  +[](const arvex::Value& stored) { copyTextKeyedMap(stored, "The settings entry"); },
                  +[](const arvex::Value& stored) {
-                     textKeyedFields(stored, {"pin"}, "The settings entry");
+                     TextKeyedFieldReader({"pin"}, "The settings entry").read(stored);
                  },
              }) {
             try {
@@ -45,8 +46,40 @@ TEST(TextKeyedMap, RecordOfAnotherShapeIsATypeErrorThatNamesOnlyTheRecord) {
 
 TEST(TextKeyedMap, NullReadsAsAnEmptyRecord) {
     EXPECT_EQ(copyTextKeyedMap(nullptr, "An advice log")->size(), 0u);
-    EXPECT_EQ(textKeyedFields(nullptr, {"ts", "gm"}, "An advice log"),
+    EXPECT_EQ(TextKeyedFieldReader({"ts", "gm"}, "An advice log").read(nullptr),
               (std::vector<const arvex::Value*>{nullptr, nullptr}));
+}
+
+// Records read in a row share their keys or not, and a record may gain a key between reads:
+// each read must show that record's own fields.
+TEST(TextKeyedMap, ARowOfRecordsReadsEachRecordsOwnFields) {
+    const arvex::MapRef first = arvex::Map::make({{"ts", 1}, {"gm", 0.5}});
+    const arvex::MapRef sameKeys = std::make_shared<arvex::Map>(*first);
+    sameKeys->set("gm", 0.25);
+    const arvex::MapRef otherOrder = arvex::Map::make({{"gm", 0.75}, {"x", 0}, {"ts", 3}});
+    const arvex::MapRef notText = arvex::Map::make({{"ts", 4}, {5, "five"}});
+
+    TextKeyedFieldReader reader({"ts", "gm", "om"}, "An advice log");
+    const auto fieldsOf = [&reader](const arvex::MapRef& record) {
+        std::vector<arvex::Value> shown;
+        for (const arvex::Value* field : reader.read(record)) {
+            shown.push_back(field != nullptr ? *field : arvex::Value("missing"));
+        }
+        return shown;
+    };
+    EXPECT_EQ(fieldsOf(first), (std::vector<arvex::Value>{1, 0.5, "missing"}));
+    EXPECT_EQ(fieldsOf(sameKeys), (std::vector<arvex::Value>{1, 0.25, "missing"}));
+    EXPECT_EQ(fieldsOf(otherOrder), (std::vector<arvex::Value>{3, 0.75, "missing"}));
+    otherOrder->set("om", 0.5);
+    EXPECT_EQ(fieldsOf(otherOrder), (std::vector<arvex::Value>{3, 0.75, 0.5}));
+    sameKeys->set("om", 0.125);
+    EXPECT_EQ(fieldsOf(sameKeys), (std::vector<arvex::Value>{1, 0.25, 0.125}));
+    EXPECT_EQ(fieldsOf(first), (std::vector<arvex::Value>{1, 0.5, "missing"}));
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_THROW(reader.read(notText), TypeError);
+    }
+    EXPECT_EQ(fieldsOf(arvex::Map::make()),
+              (std::vector<arvex::Value>{"missing", "missing", "missing"}));
 }
 
 }  // namespace

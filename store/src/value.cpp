@@ -11,15 +11,10 @@
 
 namespace arvex {
 
-namespace {
+// Every entry of a map is two values: their size is most of a box's index.
+static_assert(sizeof(Value) == 16);
 
-template <class Ref>
-Value::Storage sharedOrNull(Ref ref) {
-    if (ref == nullptr) {
-        return std::monostate{};
-    }
-    return Value::Storage(std::move(ref));
-}
+namespace {
 
 std::size_t hashDouble(double number) {
     if (std::isnan(number)) {
@@ -42,12 +37,12 @@ std::optional<std::int64_t> exactInteger(double number) {
 }
 
 // Numbers compare by value, whether stored as integers or as doubles.
-bool sameNumber(const Value::Storage& a, const Value::Storage& b) {
-    const auto* integer = std::get_if<std::int64_t>(&a);
-    const auto* number = std::get_if<double>(&b);
+bool sameNumber(const Value& a, const Value& b) {
+    const auto* integer = a.getIf<std::int64_t>();
+    const auto* number = b.getIf<double>();
     if (integer == nullptr) {
-        integer = std::get_if<std::int64_t>(&b);
-        number = std::get_if<double>(&a);
+        integer = b.getIf<std::int64_t>();
+        number = a.getIf<double>();
     }
     if (integer == nullptr || number == nullptr) {
         return false;
@@ -64,65 +59,97 @@ constexpr std::size_t kLinearSearchLimit = 16;
 
 }  // namespace
 
-Value::Value(ListRef list) : storage_(sharedOrNull(std::move(list))) {}
-Value::Value(MapRef map) : storage_(sharedOrNull(std::move(map))) {}
-Value::Value(ArvexListRef list) : storage_(sharedOrNull(std::move(list))) {}
-Value::Value(ObjectRef object) : storage_(sharedOrNull(std::move(object))) {}
+Value::Value(ListRef list) {
+    if (list != nullptr) {
+        box(std::move(list));
+    }
+}
+
+Value::Value(MapRef map) {
+    if (map != nullptr) {
+        box(std::move(map));
+    }
+}
+
+Value::Value(ArvexListRef list) {
+    if (list != nullptr) {
+        box(std::move(list));
+    }
+}
+
+Value::Value(ObjectRef object) {
+    if (object != nullptr) {
+        box(std::move(object));
+    }
+}
+
+void Value::release() noexcept {
+    if (payload_.shared->owners.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+        return;
+    }
+    visit([this](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (!std::is_same_v<Held, std::monostate> && !std::is_arithmetic_v<Held>) {
+            auto* const boxed = static_cast<Boxed<Held>*>(payload_.shared);
+            boxed->~Boxed<Held>();
+            freeRecordMemory(boxed, sizeof(Boxed<Held>));
+        }
+    });
+}
 
 std::type_index Value::runtimeType() const {
-    if (const auto* object = std::get_if<ObjectRef>(&storage_)) {
+    if (const ObjectRef* object = getIf<ObjectRef>()) {
         return typeid(**object);
     }
-    return std::visit([](const auto& held) -> std::type_index { return typeid(held); }, storage_);
+    return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }
 
 bool operator==(const Value& a, const Value& b) {
-    if (a.storage_.index() != b.storage_.index()) {
-        return sameNumber(a.storage_, b.storage_);
+    if (a.kind_ != b.kind_) {
+        return sameNumber(a, b);
     }
-    return std::visit(
-        [&b](const auto& left) {
-            using Held = std::decay_t<decltype(left)>;
-            const auto& right = std::get<Held>(b.storage_);
-            if constexpr (std::is_same_v<Held, double>) {
-                return sameDouble(left, right);
-            } else if constexpr (std::is_same_v<Held, std::monostate>) {
-                return true;
-            } else {
-                // Shared pointers compare by identity, scalars by value.
-                return left == right;
-            }
-        },
-        a.storage_);
+    if (a.isShared() && a.payload_.shared == b.payload_.shared) {
+        return true;
+    }
+    return a.visit([&b](const auto& left) {
+        using Held = std::decay_t<decltype(left)>;
+        const Held& right = b.held<Held>();
+        if constexpr (std::is_same_v<Held, double>) {
+            return sameDouble(left, right);
+        } else if constexpr (std::is_same_v<Held, std::monostate>) {
+            return true;
+        } else {
+            // Shared pointers compare by identity, scalars by value.
+            return left == right;
+        }
+    });
 }
 
 std::size_t hashValue(const Value& value) {
     // An integral double hashes as the integer it equals.
-    if (const auto* number = std::get_if<double>(&value.storage())) {
+    if (const double* number = value.getIf<double>()) {
         if (const std::optional<std::int64_t> integer = exactInteger(*number)) {
             return hashValue(Value(*integer));
         }
     }
-    const std::size_t kind = value.storage().index() * 0x9e3779b97f4a7c15ull;
-    return kind ^ std::visit(
-                      [](const auto& held) -> std::size_t {
-                          using Held = std::decay_t<decltype(held)>;
-                          if constexpr (std::is_same_v<Held, std::monostate>) {
-                              return 0;
-                          } else if constexpr (std::is_same_v<Held, double>) {
-                              return hashDouble(held);
-                          } else if constexpr (std::is_same_v<Held, QString>) {
-                              return qHash(held);
-                          } else if constexpr (std::is_base_of_v<DateTime, Held>) {
-                              return std::hash<std::int64_t>{}(held.microsecondsSinceEpoch) ^
-                                     (held.isUtc ? 1u : 0u);
-                          } else if constexpr (std::is_same_v<Held, BigInt>) {
-                              return std::hash<std::string>{}(held.get_str(16));
-                          } else {
-                              return std::hash<Held>{}(held);
-                          }
-                      },
-                      value.storage());
+    const std::size_t kind = value.kind_ * 0x9e3779b97f4a7c15ull;
+    return kind ^ value.visit([](const auto& held) -> std::size_t {
+               using Held = std::decay_t<decltype(held)>;
+               if constexpr (std::is_same_v<Held, std::monostate>) {
+                   return 0;
+               } else if constexpr (std::is_same_v<Held, double>) {
+                   return hashDouble(held);
+               } else if constexpr (std::is_same_v<Held, QString>) {
+                   return qHash(held);
+               } else if constexpr (std::is_base_of_v<DateTime, Held>) {
+                   return std::hash<std::int64_t>{}(held.microsecondsSinceEpoch) ^
+                          (held.isUtc ? 1u : 0u);
+               } else if constexpr (std::is_same_v<Held, BigInt>) {
+                   return std::hash<std::string>{}(held.get_str(16));
+               } else {
+                   return std::hash<Held>{}(held);
+               }
+           });
 }
 
 // Takes values that nest lists and maps apart one level at a time, children before their
@@ -137,23 +164,33 @@ struct NestedValues {
     }
 
     static void takeEntries(Map& map, std::vector<Value>& pending) {
-        // The index holds copies of the keys: they must not outlive the entries' ones.
-        map.index_.reset();
-        for (auto& [key, item] : map.entries_) {
-            pending.push_back(std::move(key));
-            pending.push_back(std::move(item));
+        std::ranges::move(map.values_, std::back_inserter(pending));
+        map.values_.clear();
+        // Keys that other maps share stay with them.
+        if (map.keys_ != nullptr && map.keys_.use_count() == 1) {
+            takeKeys(*map.keys_, pending);
         }
-        map.entries_.clear();
+        map.keys_.reset();
+    }
+
+    static void takeKeys(MapKeys& keys, std::vector<Value>& pending) {
+        // The index holds copies of the keys: they must not outlive the keys' own.
+        keys.index_.reset();
+        std::ranges::move(keys.keys_, std::back_inserter(pending));
+        keys.keys_.clear();
     }
 
     // A list or map that others still share keeps its children.
     static void takeChildrenOfLastOwner(const Value& value, std::vector<Value>& pending) {
-        if (const auto* list = std::get_if<ListRef>(&value.storage());
+        if (value.isShared() && value.payload_.shared->owners.load(std::memory_order_acquire) != 1) {
+            return;
+        }
+        if (const ListRef* list = value.getIf<ListRef>();
             list != nullptr && list->use_count() == 1) {
             std::vector<Value>& items = (*list)->items_;
             std::ranges::move(items, std::back_inserter(pending));
             items.clear();
-        } else if (const auto* map = std::get_if<MapRef>(&value.storage());
+        } else if (const MapRef* map = value.getIf<MapRef>();
                    map != nullptr && map->use_count() == 1) {
             takeEntries(**map, pending);
         }
@@ -167,13 +204,51 @@ List::~List() {
 }
 
 Map::~Map() {
-    const auto nests = [](const Entry& entry) {
-        return holdsListOrMap(entry.first) || holdsListOrMap(entry.second);
-    };
-    if (std::ranges::any_of(entries_, nests)) {
+    if (std::ranges::any_of(values_, holdsListOrMap)) {
         std::vector<Value> pending;
         NestedValues::takeEntries(*this, pending);
         NestedValues::release(std::move(pending));
+    }
+}
+
+MapKeys::MapKeys(const MapKeys& other) : keys_(other.keys_) {
+    if (other.index_) {
+        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>(*other.index_);
+    }
+}
+
+MapKeys::~MapKeys() {
+    if (std::ranges::any_of(keys_, holdsListOrMap)) {
+        std::vector<Value> pending;
+        NestedValues::takeKeys(*this, pending);
+        NestedValues::release(std::move(pending));
+    }
+}
+
+std::ptrdiff_t MapKeys::indexOf(const Value& key) const {
+    if (index_) {
+        const auto found = index_->find(key);
+        return found == index_->end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+    }
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] == key) {
+            return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    return -1;
+}
+
+void MapKeys::add(Value key) {
+    if (index_) {
+        index_->emplace(key, keys_.size());
+    }
+    keys_.push_back(std::move(key));
+    if (!index_ && keys_.size() > kLinearSearchLimit) {
+        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>();
+        index_->reserve(keys_.size() * 2);
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            index_->emplace(keys_[i], i);
+        }
     }
 }
 
@@ -225,9 +300,14 @@ void List::set(std::size_t index, Value item) {
     items_.at(index) = std::move(item);
 }
 
-Map::Map(const Map& other) : entries_(other.entries_) {
-    if (other.index_) {
-        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>(*other.index_);
+Map::Map(std::shared_ptr<MapKeys> keys, Values values)
+    : keys_(std::move(keys)), values_(std::move(values)) {
+    keys_->markShared();
+}
+
+Map::Map(const Map& other) : keys_(other.keys_), values_(other.values_) {
+    if (keys_ != nullptr) {
+        keys_->markShared();
     }
 }
 
@@ -240,7 +320,7 @@ Map& Map::operator=(const Map& other) {
 }
 
 MapRef Map::make(std::initializer_list<Entry> entries) {
-    auto map = std::make_shared<Map>();
+    auto map = std::allocate_shared<Map>(RecordAllocator<Map>());
     map->reserve(entries.size());
     for (const Entry& entry : entries) {
         map->set(entry.first, entry.second);
@@ -248,45 +328,51 @@ MapRef Map::make(std::initializer_list<Entry> entries) {
     return map;
 }
 
-std::ptrdiff_t Map::indexOf(const Value& key) const {
-    if (index_) {
-        const auto found = index_->find(key);
-        return found == index_->end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+MapRef Map::make(std::shared_ptr<MapKeys> keys, Values values) {
+    return std::allocate_shared<Map>(RecordAllocator<Map>(), std::move(keys), std::move(values));
+}
+
+MapKeys& Map::ownKeys() {
+    if (keys_ == nullptr) {
+        keys_ = std::make_shared<MapKeys>();
+    } else if (keys_->shared()) {
+        keys_ = std::make_shared<MapKeys>(*keys_);
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].first == key) {
-            return static_cast<std::ptrdiff_t>(i);
-        }
-    }
-    return -1;
+    return *keys_;
 }
 
 void Map::set(Value key, Value value) {
-    const std::ptrdiff_t existing = indexOf(key);
+    const std::ptrdiff_t existing = keys_ == nullptr ? -1 : keys_->indexOf(key);
     if (existing >= 0) {
-        entries_[static_cast<std::size_t>(existing)].second = std::move(value);
+        values_[static_cast<std::size_t>(existing)] = std::move(value);
         return;
     }
     add(std::move(key), std::move(value));
 }
 
 void Map::add(Value key, Value value) {
-    if (index_) {
-        index_->emplace(key, entries_.size());
-    }
-    entries_.emplace_back(std::move(key), std::move(value));
-    if (!index_ && entries_.size() > kLinearSearchLimit) {
-        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>();
-        index_->reserve(entries_.size() * 2);
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            index_->emplace(entries_[i].first, i);
-        }
+    MapKeys& keys = ownKeys();
+    values_.push_back(std::move(value));
+    try {
+        keys.add(std::move(key));
+    } catch (...) {
+        values_.pop_back();
+        throw;
     }
 }
 
 const Value* Map::find(const Value& key) const {
-    const std::ptrdiff_t position = indexOf(key);
-    return position < 0 ? nullptr : &entries_[static_cast<std::size_t>(position)].second;
+    const std::ptrdiff_t position = keys_ == nullptr ? -1 : keys_->indexOf(key);
+    return position < 0 ? nullptr : &values_[static_cast<std::size_t>(position)];
+}
+
+std::vector<Map::Entry> Map::entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(size());
+    for (const auto& [key, value] : *this) {
+        entries.emplace_back(key, value);
+    }
+    return entries;
 }
 
 }  // namespace arvex

@@ -155,8 +155,8 @@ QString dateTimeToString(const DateTime& dateTime) {
 }
 
 // The text of a value that holds no list and no map.
-QString scalarText(const Value::Storage& storage) {
-    return std::visit(
+QString scalarText(const Value& value) {
+    return value.visit(
         [](const auto& held) -> QString {
             using Held = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<Held, std::monostate>) {
@@ -181,8 +181,7 @@ QString scalarText(const Value::Storage& storage) {
                 return QStringLiteral("Instance of '%1'")
                     .arg(QString::fromStdString(held->typeName()));
             }
-        },
-        storage);
+        });
 }
 
 }  // namespace
@@ -206,7 +205,7 @@ QString Value::toString() const {
             text += u'{';
             open.push_back({&value, 0});
         } else {
-            text += scalarText(value.storage());
+            text += scalarText(value);
         }
     };
 
@@ -226,21 +225,20 @@ QString Value::toString() const {
             }
             begin(items[part]);
         } else {
-            const std::vector<Map::Entry>& entries = top.container->asMap()->entries();
-            if (part == 2 * entries.size()) {
+            const Map& map = *top.container->asMap();
+            if (part == 2 * map.size()) {
                 text += u'}';
                 open.pop_back();
                 continue;
             }
-            const Map::Entry& entry = entries[part / 2];
             if (part % 2 == 0) {
                 if (part > 0) {
                     text += QStringLiteral(", ");
                 }
-                begin(entry.first);
+                begin(map.keyAt(part / 2));
             } else {
                 text += QStringLiteral(": ");
-                begin(entry.second);
+                begin(map.valueAt(part / 2));
             }
         }
     }

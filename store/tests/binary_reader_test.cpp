@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace arvex {
@@ -233,6 +234,81 @@ TEST_F(BinaryReaderTest, MapKeysAreKeptOnceWhateverTheyLookLike) {
         ASSERT_TRUE(value.holds<MapRef>());
         EXPECT_EQ(value.asMap()->entries(), c.expected);
     }
+}
+
+// Maps read one after another by one reader, as the records of a box are: each must come out
+// with its own keys and values, whether its keys repeat the previous map's, differ part way,
+// or repeat a key of its own.
+TEST_F(BinaryReaderTest, MapsReadInARowKeepTheirOwnEntries) {
+    const auto textKey = [](const std::string& text) {
+        return bytesOf({4}) + u32(static_cast<std::uint32_t>(text.size())) + utf8Bytes(text);
+    };
+    const auto numberKey = [](double number) { return bytesOf({1}) + float64(number); };
+    const auto mapOf = [](const std::vector<std::pair<Bytes, double>>& entries) {
+        Bytes bytes = bytesOf({11}) + u32(static_cast<std::uint32_t>(entries.size()));
+        for (const auto& [key, number] : entries) {
+            bytes = bytes + key + bytesOf({2}) + float64(number);
+        }
+        return bytes;
+    };
+    const Bytes nested = bytesOf({11}) + u32(2) + textKey("a") + mapOf({{textKey("a"), 9}}) +
+                         textKey("b") + bytesOf({2}) + float64(8);
+    struct Read {
+        Bytes bytes;
+        std::vector<Map::Entry> expected;
+    };
+    const std::vector<Read> reads{
+        {mapOf({}), {}},
+        {mapOf({{textKey("a"), 1}, {textKey("b"), 2}}), {{"a", 1.0}, {"b", 2.0}}},
+        {mapOf({{textKey("a"), 3}, {textKey("b"), 4}}), {{"a", 3.0}, {"b", 4.0}}},
+        {mapOf({{textKey("a"), 5}, {textKey("c"), 6}}), {{"a", 5.0}, {"c", 6.0}}},
+        {mapOf({{textKey("a"), 7}, {textKey("a"), 8}}), {{"a", 8.0}}},
+        {mapOf({{textKey("a"), 1}, {textKey("c"), 2}}), {{"a", 1.0}, {"c", 2.0}}},
+        {mapOf({{numberKey(1), 1}, {textKey("c"), 2}}), {{1, 1.0}, {"c", 2.0}}},
+        {mapOf({{numberKey(1), 3}, {textKey("c"), 4}}), {{1, 3.0}, {"c", 4.0}}},
+        {mapOf({{textKey("a"), 5}}), {{"a", 5.0}}},
+        {mapOf({}), {}},
+    };
+    Bytes all;
+    for (const Read& read : reads) {
+        all = all + read.bytes;
+    }
+    all = all + nested + nested;
+    BinaryReaderImpl reader(all, registry);
+    for (std::size_t index = 0; index < reads.size(); ++index) {
+        SCOPED_TRACE(index);
+        const Value value = reader.read();
+        ASSERT_TRUE(value.holds<MapRef>());
+        EXPECT_EQ(value.asMap()->entries(), reads[index].expected);
+    }
+    for (int twice = 0; twice < 2; ++twice) {
+        const Value value = reader.read();
+        ASSERT_TRUE(value.holds<MapRef>());
+        const Map& outer = *value.asMap();
+        ASSERT_EQ(outer.size(), 2u);
+        EXPECT_EQ(outer.keyAt(0), Value("a"));
+        ASSERT_TRUE(outer.valueAt(0).holds<MapRef>());
+        EXPECT_EQ(outer.valueAt(0).asMap()->entries(), std::vector<Map::Entry>({{"a", 9.0}}));
+        EXPECT_EQ(outer.keyAt(1), Value("b"));
+    }
+    EXPECT_EQ(reader.availableBytes(), 0);
+}
+
+// Maps read with the same keys share them; a change to one must not show in the other.
+TEST_F(BinaryReaderTest, ChangingAMapReadWithTheKeysOfAnotherLeavesTheOtherAlone) {
+    const Bytes oneMap = bytesOf({11}) + u32(1) + bytesOf({4}) + u32(1) + utf8Bytes("a") +
+                         bytesOf({2}) + float64(1);
+    const Bytes bytes = oneMap + oneMap;
+    BinaryReaderImpl reader(bytes, registry);
+    const MapRef first = reader.read().asMap();
+    const MapRef second = reader.read().asMap();
+    second->set("a", 2);
+    second->set("b", 3);
+    EXPECT_EQ(first->entries(), std::vector<Map::Entry>({{"a", 1.0}}));
+    EXPECT_EQ(second->entries(), std::vector<Map::Entry>({{"a", 2}, {"b", 3}}));
+    first->set("c", 4);
+    EXPECT_EQ(first->entries(), std::vector<Map::Entry>({{"a", 1.0}, {"c", 4}}));
+    EXPECT_EQ(first->find("b"), nullptr);
 }
 
 TEST_F(BinaryReaderTest, MalformedUtf8IsRefused) {

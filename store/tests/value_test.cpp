@@ -68,6 +68,27 @@ TEST(OrderedMap, IntegerAndEqualDoubleAreOneKey) {
     }
 }
 
+TEST(OrderedMap, ACopyChangesApartFromItsOriginal) {
+    // Past the linear search too, where the keys are hashed.
+    for (const int size : {2, 40}) {
+        SCOPED_TRACE(size);
+        Map original;
+        for (int i = 0; i < size; ++i) {
+            original.set(i, i);
+        }
+        Map copy = original;
+        copy.set(0, "changed");
+        copy.set("new", 1);
+        original.set("other", 2);
+        EXPECT_EQ(*original.find(0), Value(0));
+        EXPECT_EQ(original.find("new"), nullptr);
+        EXPECT_EQ(original.keyAt(original.size() - 1), Value("other"));
+        EXPECT_EQ(*copy.find(0), Value("changed"));
+        EXPECT_EQ(copy.find("other"), nullptr);
+        EXPECT_EQ(copy.size(), static_cast<std::size_t>(size) + 1);
+    }
+}
+
 TEST(ValueEquality, ListsAndMapsCompareByIdentity) {
     const ListRef list = List::make(ElementType::integer, {1, 2});
     EXPECT_EQ(Value(list), Value(list));

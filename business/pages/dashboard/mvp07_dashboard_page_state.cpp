@@ -97,8 +97,9 @@ void Mvp07DashboardPageState::_reload() {
     // The margins point into the box's index, which nothing changes during a reload.
     std::vector<AdviceLogMargins> passed;
     passed.reserve(logs->length());
+    AdviceLogMarginsReader reader;
     for (const arvex::Value& log : logs->values()) {
-        const AdviceLogMargins margins = adviceLogMargins(log);
+        const AdviceLogMargins margins = reader.read(log);
         if (margins.ts > startMilliseconds) {
             passed.push_back(margins);
         }

@@ -80,9 +80,9 @@ QCoro::Task<> Mvp04SettingsExportPageState::_exportCsvPreview() {
     QString csv;
     listToCsv.appendRow(csv, csvHeader);
     std::vector<QString> row(csvHeader.size());
+    TextKeyedFieldReader reader(csvHeader, "An advice log");
     for (const arvex::Value& stored : logs->values()) {
-        const std::vector<const arvex::Value*> fields =
-            textKeyedFields(stored, csvHeader, "An advice log");
+        const std::vector<const arvex::Value*>& fields = reader.read(stored);
         for (std::size_t index = 0; index < fields.size(); ++index) {
             row[index] = fields[index] != nullptr ? cellText(*fields[index]) : QString();
         }

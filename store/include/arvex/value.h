@@ -4,14 +4,20 @@
 // Scalars compare by value, an integer and a double too (1 equals 1.0); lists, maps and object
 // lists are shared and compare by identity.
 
+#include "arvex/record_memory.h"
+
 #include <QString>
 
 #include <gmpxx.h>
 
+#include <atomic>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeindex>
 #include <type_traits>
@@ -54,38 +60,73 @@ using MapRef = std::shared_ptr<Map>;
 using ArvexListRef = std::shared_ptr<ArvexListImpl>;
 using ObjectRef = std::shared_ptr<const Object>;
 
+// 16 bytes: a number or a flag in place, any other kind in a block of record memory that the
+// value's copies share (so a box's index stays small). What a value holds never changes.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, std::int64_t, double, bool, QString, ListRef, MapRef,
-                                 DateTime, DateTimeWithoutTZ, BigInt, ArvexListRef, ObjectRef>;
-
-    Value() = default;
-    Value(std::nullptr_t) {}
+    Value() noexcept = default;
+    Value(std::nullptr_t) noexcept {}
     template <std::integral I>
         requires(!std::same_as<I, bool>)
-    Value(I integer) : storage_(static_cast<std::int64_t>(integer)) {}
-    Value(double number) : storage_(number) {}
-    Value(bool flag) : storage_(flag) {}
-    Value(QString text) : storage_(std::move(text)) {}
-    Value(const char* utf8) : storage_(QString::fromUtf8(utf8)) {}
+    Value(I integer) noexcept : kind_(kindOf<std::int64_t>()) {
+        payload_.integer = static_cast<std::int64_t>(integer);
+    }
+    Value(double number) noexcept : kind_(kindOf<double>()) { payload_.number = number; }
+    Value(bool flag) noexcept : kind_(kindOf<bool>()) { payload_.flag = flag; }
+    Value(QString text) { box(std::move(text)); }
+    Value(const char* utf8) : Value(QString::fromUtf8(utf8)) {}
     Value(ListRef list);
     Value(MapRef map);
-    Value(DateTime dateTime) : storage_(dateTime) {}
-    Value(DateTimeWithoutTZ dateTime) : storage_(dateTime) {}
-    Value(BigInt integer) : storage_(std::move(integer)) {}
+    Value(DateTime dateTime) { box(dateTime); }
+    Value(DateTimeWithoutTZ dateTime) { box(dateTime); }
+    Value(BigInt integer) { box(std::move(integer)); }
     Value(ArvexListRef list);
     Value(ObjectRef object);
 
-    const Storage& storage() const { return storage_; }
+    Value(const Value& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
+        if (isShared()) {
+            payload_.shared->owners.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    Value(Value&& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
+        other.kind_ = kindOf<std::monostate>();
+    }
+    Value& operator=(const Value& other) noexcept {
+        Value copy(other);
+        swap(copy);
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        Value taken(std::move(other));
+        swap(taken);
+        return *this;
+    }
+    ~Value() {
+        if (isShared()) {
+            release();
+        }
+    }
 
     template <class T>
     bool holds() const {
-        return std::holds_alternative<T>(storage_);
+        return kind_ == kindOf<T>();
     }
+    // Throws std::bad_variant_access unless the value holds a T.
     template <class T>
     const T& as() const {
-        return std::get<T>(storage_);
+        if (!holds<T>()) {
+            throw std::bad_variant_access();
+        }
+        return held<T>();
     }
+    // The T the value holds, or nullptr.
+    template <class T>
+    const T* getIf() const {
+        return holds<T>() ? &held<T>() : nullptr;
+    }
+    // Calls `visitor` with what the value holds: std::monostate for null.
+    template <class Visitor>
+    decltype(auto) visit(Visitor&& visitor) const;
 
     bool isNull() const { return holds<std::monostate>(); }
     std::int64_t asInt() const { return as<std::int64_t>(); }
@@ -105,9 +146,74 @@ public:
     QString toString() const;
 
     friend bool operator==(const Value& a, const Value& b);
+    friend std::size_t hashValue(const Value& value);
 
 private:
-    Storage storage_;
+    friend struct NestedValues;
+
+    template <class T, class... Kinds>
+    static constexpr std::uint8_t indexOf() {
+        constexpr bool matches[] = {std::is_same_v<T, Kinds>...};
+        for (std::uint8_t index = 0; index < sizeof...(Kinds); ++index) {
+            if (matches[index]) {
+                return index;
+            }
+        }
+        throw "not a kind of value";
+    }
+    // The kinds, in the order of their indexes; the first four are held in place.
+    template <class T>
+    static constexpr std::uint8_t kindOf() {
+        constexpr std::uint8_t kind =
+            indexOf<T, std::monostate, std::int64_t, double, bool, QString, ListRef, MapRef,
+                    DateTime, DateTimeWithoutTZ, BigInt, ArvexListRef, ObjectRef>();
+        return kind;
+    }
+
+    struct Shared {
+        std::atomic<std::uint32_t> owners{1};
+    };
+    template <class T>
+    struct Boxed : Shared {
+        explicit Boxed(T held) : value(std::move(held)) {}
+        T value;
+    };
+
+    bool isShared() const { return kind_ > kindOf<bool>(); }
+    template <class T>
+    void box(T held);
+    // Frees the shared block once its last owner goes.
+    void release() noexcept;
+    void swap(Value& other) noexcept {
+        std::swap(kind_, other.kind_);
+        std::swap(payload_, other.payload_);
+    }
+
+    template <class T>
+    const T& held() const {
+        if constexpr (std::is_same_v<T, std::monostate>) {
+            static constexpr std::monostate none;
+            return none;
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            return payload_.integer;
+        } else if constexpr (std::is_same_v<T, double>) {
+            return payload_.number;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return payload_.flag;
+        } else {
+            return static_cast<const Boxed<T>*>(payload_.shared)->value;
+        }
+    }
+
+    union Payload {
+        std::int64_t integer;
+        double number;
+        bool flag;
+        Shared* shared;
+    };
+
+    std::uint8_t kind_ = 0;
+    Payload payload_{};
 };
 
 std::size_t hashValue(const Value& value);
@@ -154,19 +260,86 @@ private:
     std::vector<Value> items_;
 };
 
+// The keys of a map, in order and distinct. Maps with the same keys in the same order (the
+// records of one kind) can share one set; a map that adds a key to a shared set copies it first.
+class MapKeys {
+public:
+    MapKeys() = default;
+    MapKeys(const MapKeys& other);
+    MapKeys& operator=(const MapKeys&) = delete;
+    ~MapKeys();
+
+    std::size_t size() const { return keys_.size(); }
+    const Value& operator[](std::size_t index) const { return keys_[index]; }
+    // The key's position, or -1.
+    std::ptrdiff_t indexOf(const Value& key) const;
+    // Appends a key the caller knows is not among the keys yet.
+    void add(Value key);
+
+    // Once a second map holds the keys, they are never changed again.
+    bool shared() const { return shared_.load(std::memory_order_relaxed); }
+    void markShared() const { shared_.store(true, std::memory_order_relaxed); }
+
+private:
+    friend struct NestedValues;
+
+    std::vector<Value> keys_;
+    // Built only once the keys outgrow a linear search; the stored records' keys stay lean.
+    std::unique_ptr<std::unordered_map<Value, std::size_t, ValueHash>> index_;
+    mutable std::atomic<bool> shared_{false};
+};
+
 // A map with keys and values of any kind that iterates in insertion order.
 class Map {
 public:
     using Entry = std::pair<Value, Value>;
+    // An entry in place, as iterating shows it.
+    using EntryView = std::pair<const Value&, const Value&>;
+
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = EntryView;
+        using reference = EntryView;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        EntryView operator*() const { return {map_->keyAt(index_), map_->valueAt(index_)}; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        friend bool operator==(const Iterator&, const Iterator&) = default;
+
+    private:
+        friend class Map;
+        Iterator(const Map* map, std::size_t index) : map_(map), index_(index) {}
+
+        const Map* map_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    // In record memory, as the entries of the maps that a box decodes are.
+    using Values = std::vector<Value, RecordAllocator<Value>>;
 
     Map() = default;
+    // A map of `keys` (shared with the maps that hold them already) and `values` in their order.
+    // REQUIRES: keys is not null and values.size() == keys->size().
+    Map(std::shared_ptr<MapKeys> keys, Values values);
     Map(const Map& other);
     Map& operator=(const Map& other);
     Map(Map&&) noexcept = default;
     Map& operator=(Map&&) noexcept = default;
     ~Map();
 
+    // Maps made here live in record memory.
     static MapRef make(std::initializer_list<Entry> entries = {});
+    static MapRef make(std::shared_ptr<MapKeys> keys, Values values);
 
     // Stores the value under the key; a key already present keeps its first place.
     void set(Value key, Value value);
@@ -176,42 +349,87 @@ public:
     const Value* find(const Value& key) const;
     bool contains(const Value& key) const { return find(key) != nullptr; }
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const std::vector<Entry>& entries() const { return entries_; }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    void reserve(std::size_t count) { entries_.reserve(count); }
+    std::size_t size() const { return values_.size(); }
+    bool empty() const { return values_.empty(); }
+    const Value& keyAt(std::size_t index) const { return (*keys_)[index]; }
+    const Value& valueAt(std::size_t index) const { return values_[index]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+    // A copy of the entries in order.
+    std::vector<Entry> entries() const;
+    // The map's keys, to share with a map of the same keys; null while the map is empty.
+    const std::shared_ptr<MapKeys>& keys() const { return keys_; }
+    void reserve(std::size_t count) { values_.reserve(count); }
 
 private:
     friend struct NestedValues;
 
-    std::ptrdiff_t indexOf(const Value& key) const;
+    // The keys, copied first if other maps share them.
+    MapKeys& ownKeys();
 
-    std::vector<Entry> entries_;
-    // Built only once a map outgrows a linear search; small maps (the stored records) stay lean.
-    std::unique_ptr<std::unordered_map<Value, std::size_t, ValueHash>> index_;
+    std::shared_ptr<MapKeys> keys_;
+    Values values_;
 };
+
+template <class Visitor>
+decltype(auto) Value::visit(Visitor&& visitor) const {
+    switch (kind_) {
+        case kindOf<std::int64_t>():
+            return visitor(held<std::int64_t>());
+        case kindOf<double>():
+            return visitor(held<double>());
+        case kindOf<bool>():
+            return visitor(held<bool>());
+        case kindOf<QString>():
+            return visitor(held<QString>());
+        case kindOf<ListRef>():
+            return visitor(held<ListRef>());
+        case kindOf<MapRef>():
+            return visitor(held<MapRef>());
+        case kindOf<DateTime>():
+            return visitor(held<DateTime>());
+        case kindOf<DateTimeWithoutTZ>():
+            return visitor(held<DateTimeWithoutTZ>());
+        case kindOf<BigInt>():
+            return visitor(held<BigInt>());
+        case kindOf<ArvexListRef>():
+            return visitor(held<ArvexListRef>());
+        case kindOf<ObjectRef>():
+            return visitor(held<ObjectRef>());
+        default:
+            return visitor(held<std::monostate>());
+    }
+}
+
+template <class T>
+void Value::box(T value) {
+    void* const memory = allocateRecordMemory(sizeof(Boxed<T>));
+    try {
+        payload_.shared = new (memory) Boxed<T>(std::move(value));
+    } catch (...) {
+        freeRecordMemory(memory, sizeof(Boxed<T>));
+        throw;
+    }
+    kind_ = kindOf<T>();
+}
 
 template <class T>
 bool Value::isInstanceOf() const {
     if constexpr (std::is_same_v<T, Value>) {
         return true;
     } else if constexpr (std::is_base_of_v<Object, T>) {
-        const auto* object = std::get_if<ObjectRef>(&storage_);
+        const ObjectRef* object = getIf<ObjectRef>();
         return object != nullptr && *object != nullptr &&
                dynamic_cast<const T*>(object->get()) != nullptr;
     } else {
-        return std::visit(
-            [](const auto& held) {
-                using Held = std::decay_t<decltype(held)>;
-                if constexpr (std::is_class_v<T> && std::is_class_v<Held>) {
-                    return std::is_base_of_v<T, Held>;
-                } else {
-                    return std::is_same_v<T, Held>;
-                }
-            },
-            storage_);
+        return visit([](const auto& held) {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_class_v<T> && std::is_class_v<Held>) {
+                return std::is_base_of_v<T, Held>;
+            } else {
+                return std::is_same_v<T, Held>;
+            }
+        });
     }
 }
 

@@ -27,7 +27,7 @@ FrameRef frameOf(Key key, Value value, const BoxValueType& valueType) {
         throw std::invalid_argument(std::string("The value is not of the box's type ") +
                                     valueType.name + ".");
     }
-    return std::make_shared<Frame>(std::move(key), std::move(value));
+    return makeFrame(std::move(key), std::move(value));
 }
 
 // One frame per key, in the order of the keys' first appearance, with each key's last value.

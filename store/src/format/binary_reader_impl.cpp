@@ -40,7 +40,7 @@ constexpr std::size_t kFloat64Bytes = sizeof(double);
 class NewTextKeys {
   public:
     bool provesNew(const Value& key) {
-        const auto* text = std::get_if<QString>(&key.storage());
+        const QString* text = key.getIf<QString>();
         if (text == nullptr) {
             return false;
         }
@@ -113,10 +113,10 @@ FrameRef BinaryReaderImpl::readFrame(std::int64_t frameOffset) {
     Key key = readKey();
     FrameRef frame;
     if (offset_ == limit_) {
-        frame = std::make_shared<Frame>(Frame::tombstone(std::move(key), length));
+        frame = makeFrame(Frame::tombstone(std::move(key), length));
     } else {
         Value value = read();
-        frame = std::make_shared<Frame>(std::move(key), std::move(value), length);
+        frame = makeFrame(std::move(key), std::move(value), length);
     }
     frame->setOffset(frameOffset);
 
@@ -303,20 +303,63 @@ ListRef BinaryReaderImpl::readList() {
     return readTypedList(ElementType::any, 1, [this] { return read(); });
 }
 
+bool BinaryReaderImpl::nextBytesAre(std::span<const std::uint8_t> bytes) const {
+    return bytes.size() <= limit_ - offset_ &&
+           std::memcmp(buffer_.data() + offset_, bytes.data(), bytes.size()) == 0;
+}
+
 MapRef BinaryReaderImpl::readMap() {
     // Every entry has at least the type bytes of its key and its value.
     const std::uint32_t count = readCount(2);
-    auto map = std::make_shared<Map>();
+    RecentMapKeys* const recent =
+        nestingDepth_ < recentMapKeys_.size() ? &recentMapKeys_[nestingDepth_] : nullptr;
+    Map::Values values;
+    values.reserve(count);
+    std::size_t matched = 0;
+    if (recent != nullptr && recent->keys != nullptr && recent->bytes.size() == count) {
+        while (matched < count && nextBytesAre(recent->bytes[matched])) {
+            offset_ += recent->bytes[matched].size();
+            values.push_back(read());
+            ++matched;
+        }
+        if (matched == count) {
+            return Map::make(recent->keys, std::move(values));
+        }
+    }
+
+    const MapRef map = Map::make();
     map->reserve(count);
     NewTextKeys newKeys;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    std::vector<std::span<const std::uint8_t>> keyBytes;
+    keyBytes.reserve(count);
+    for (std::size_t i = 0; i < matched; ++i) {
+        const Value& key = (*recent->keys)[i];
+        newKeys.provesNew(key);
+        map->add(key, std::move(values[i]));
+        keyBytes.push_back(recent->bytes[i]);
+    }
+    // Equal bytes decode to equal keys only for scalars: decoded objects compare by identity.
+    bool scalarKeys = true;
+    for (std::size_t i = matched; i < count; ++i) {
+        const std::size_t keyStart = offset_;
         Value key = read();
+        keyBytes.push_back(buffer_.subspan(keyStart, offset_ - keyStart));
+        const int keyType = buffer_[keyStart];
+        scalarKeys = scalarKeys && (keyType == format::kNull || keyType == format::kInteger ||
+                                    keyType == format::kDouble || keyType == format::kBoolean ||
+                                    keyType == format::kString);
         Value value = read();
         if (newKeys.provesNew(key)) {
             map->add(std::move(key), std::move(value));
         } else {
             map->set(std::move(key), std::move(value));
         }
+    }
+    // A map whose keys came again has fewer keys than key bytes: it cannot be matched by them.
+    if (recent != nullptr && scalarKeys && count > 0 && map->size() == count) {
+        recent->keys = map->keys();
+        recent->keys->markShared();
+        recent->bytes = std::move(keyBytes);
     }
     return map;
 }

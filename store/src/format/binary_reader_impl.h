@@ -13,11 +13,12 @@
 #include <QString>
 
 #include <array>
-
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace arvex {
 
@@ -81,6 +82,17 @@ class BinaryReaderImpl final : public BinaryReader {
     };
     QString sharedText(std::span<const std::uint8_t> bytes);
 
+    // Maps at one depth mostly have the keys of the map read before them (records of one
+    // kind). Those keys are kept with their bytes in the image; a map whose key bytes match
+    // them shares them, and its keys are neither decoded nor checked for repeats.
+    struct RecentMapKeys {
+        std::shared_ptr<MapKeys> keys;
+        std::vector<std::span<const std::uint8_t>> bytes;  // in buffer_, one per key
+    };
+    static constexpr std::size_t kRecentMapKeysDepths = 4;
+    // Whether the next bytes in the window are `bytes`.
+    bool nextBytesAre(std::span<const std::uint8_t> bytes) const;
+
     std::span<const std::uint8_t> buffer_;
     std::size_t byteCount_;
     const TypeRegistry& registry_;
@@ -90,6 +102,7 @@ class BinaryReaderImpl final : public BinaryReader {
     // Lists and maps being read around the read position.
     std::size_t nestingDepth_ = 0;
     std::array<SharedText, 256> sharedTexts_;
+    std::array<RecentMapKeys, kRecentMapKeysDepths> recentMapKeys_;
 };
 
 }  // namespace arvex

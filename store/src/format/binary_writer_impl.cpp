@@ -23,7 +23,7 @@ constexpr std::uint64_t kU32Limit = format::kMaxU32;
 
 // The name of a kind that only a type adapter can write, for the unknown-type message.
 QString typeNameOf(const Value& value) {
-    if (const auto* object = std::get_if<ObjectRef>(&value.storage())) {
+    if (const ObjectRef* object = value.getIf<ObjectRef>()) {
         return QString::fromStdString((*object)->typeName());
     }
     if (value.holds<DateTimeWithoutTZ>()) {
@@ -101,36 +101,35 @@ void BinaryWriterImpl::writeKey(const Key& key) {
 }
 
 void BinaryWriterImpl::write(const Value& value) {
-    const Value::Storage& held = value.storage();
     if (value.isNull()) {
         writeByte(format::kNull);
-    } else if (const auto* integer = std::get_if<std::int64_t>(&held)) {
+    } else if (const auto* integer = value.getIf<std::int64_t>()) {
         writeByte(format::kInteger);
         writeInt(*integer);
-    } else if (const auto* number = std::get_if<double>(&held)) {
+    } else if (const auto* number = value.getIf<double>()) {
         writeByte(format::kDouble);
         writeDouble(*number);
-    } else if (const auto* flag = std::get_if<bool>(&held)) {
+    } else if (const auto* flag = value.getIf<bool>()) {
         writeByte(format::kBoolean);
         writeBool(*flag);
-    } else if (const auto* text = std::get_if<QString>(&held)) {
+    } else if (const auto* text = value.getIf<QString>()) {
         writeByte(format::kString);
         writeString(*text);
-    } else if (const auto* objects = std::get_if<ArvexListRef>(&held)) {
+    } else if (const auto* objects = value.getIf<ArvexListRef>()) {
         writeByte(format::kArvexList);
         writeArvexList(**objects);
-    } else if (std::holds_alternative<ListRef>(held) || std::holds_alternative<MapRef>(held)) {
+    } else if (value.holds<ListRef>() || value.holds<MapRef>()) {
         const NestingLevel level(nestingDepth_);
         if (level.tooDeep()) {
             throw ArvexError(QStringLiteral("Cannot write a value whose lists and maps nest more "
                                             "than %1 levels deep.")
                                  .arg(format::kMaxNestingDepth));
         }
-        if (const auto* list = std::get_if<ListRef>(&held)) {
+        if (const auto* list = value.getIf<ListRef>()) {
             _writeList(**list);
         } else {
             writeByte(format::kMap);
-            writeMap(*std::get<MapRef>(held));
+            writeMap(*value.asMap());
         }
     } else {
         writeWithAdapter(value);

@@ -4,6 +4,7 @@
 // share a frame: the back end fills in `length` and `offset` once the frame is written.
 
 #include "arvex/key.h"
+#include "arvex/record_memory.h"
 #include "arvex/value.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace arvex {
 
@@ -51,6 +53,14 @@ private:
 };
 
 using FrameRef = std::shared_ptr<Frame>;
+
+// A frame and its share count in one block of record memory.
+template <class... Arguments>
+FrameRef makeFrame(Arguments&&... arguments) {
+    return std::allocate_shared<Frame>(RecordAllocator<Frame>(),
+                                       std::forward<Arguments>(arguments)...);
+}
+
 // Called once for each frame of a walk.
 using FrameVisitor = std::function<void(const FrameRef&)>;
 

@@ -3,6 +3,7 @@
 // An ordered map kept as a skip list of at most 12 levels: the core of a box's index.
 // Not synchronised; every call comes from the engine's event loop.
 
+#include "arvex/record_memory.h"
 #include "index/key_order.h"
 
 #include <array>
@@ -31,32 +32,46 @@ class IndexableSkipList {
         const K& key() const { return key_; }
         const V& value() const { return value_; }
         // The next node in key order, or nullptr after the last.
-        const Node* next() const { return links_[0]; }
+        const Node* next() const { return links()[0]; }
 
       private:
         friend class IndexableSkipList;
 
-        Node(K key, V value, int level, Node** links)
-            : key_(std::move(key)), value_(std::move(value)), level_(level), links_(links) {}
+        Node(K key, V value, int level)
+            : key_(std::move(key)), value_(std::move(value)), level_(level) {}
 
-        // One allocation for the node and its level + 1 empty links.
+        // The links lie right behind the node; not keeping a pointer to them keeps most nodes
+        // in a smaller block.
+        Node** links() const {
+            auto* const end = reinterpret_cast<std::byte*>(const_cast<Node*>(this)) + sizeof(Node);
+            return std::launder(reinterpret_cast<Node**>(end));
+        }
+
+        // The bytes of a node and its level + 1 links.
+        static std::size_t allocationBytes(int level) {
+            return sizeof(Node) + (static_cast<std::size_t>(level) + 1) * sizeof(Node*);
+        }
+
+        // One allocation in record memory for the node and its level + 1 empty links.
         static Node* create(K key, V value, int level) {
-            const auto linkCount = static_cast<std::size_t>(level) + 1;
-            void* memory = ::operator new(sizeof(Node) + linkCount * sizeof(Node*));
+            static_assert(alignof(Node) <= alignof(std::max_align_t));
+            const std::size_t bytes = allocationBytes(level);
+            void* memory = allocateRecordMemory(bytes);
             auto* const links =
                 reinterpret_cast<Node**>(static_cast<std::byte*>(memory) + sizeof(Node));
-            std::uninitialized_fill_n(links, linkCount, nullptr);
+            std::uninitialized_fill_n(links, static_cast<std::size_t>(level) + 1, nullptr);
             try {
-                return new (memory) Node(std::move(key), std::move(value), level, links);
+                return new (memory) Node(std::move(key), std::move(value), level);
             } catch (...) {
-                ::operator delete(memory);
+                freeRecordMemory(memory, bytes);
                 throw;
             }
         }
 
         static void destroy(Node* node) {
+            const std::size_t bytes = allocationBytes(node->level_);
             node->~Node();
-            ::operator delete(node);
+            freeRecordMemory(node, bytes);
         }
 
         struct Deleter {
@@ -66,7 +81,6 @@ class IndexableSkipList {
         K key_;
         V value_;
         int level_;
-        Node** links_;
     };
 
   private:
@@ -85,7 +99,7 @@ class IndexableSkipList {
         const V& operator*() const { return node_->value_; }
         const V* operator->() const { return &node_->value_; }
         ValueIterator& operator++() {
-            node_ = node_->links_[0];
+            node_ = node_->links()[0];
             return *this;
         }
         ValueIterator operator++(int) {
@@ -129,7 +143,7 @@ class IndexableSkipList {
 
     ~IndexableSkipList() {
         for (Node* node = head_[0]; node != nullptr;) {
-            Node* next = node->links_[0];
+            Node* next = node->links()[0];
             Node::destroy(node);
             node = next;
         }
@@ -161,9 +175,9 @@ class IndexableSkipList {
         Node* node = Node::create(std::move(key), std::move(value), level);
         for (int l = level; l >= 0; --l) {
             Node*& before = link(preceding[l], l);
-            node->links_[l] = before;
+            node->links()[l] = before;
             before = node;
-            if (node->links_[l] == nullptr) {
+            if (node->links()[l] == nullptr) {
                 tail_[l] = node;
             }
         }
@@ -180,7 +194,7 @@ class IndexableSkipList {
             return std::nullopt;
         }
         for (int l = removed->level_; l >= 0; --l) {
-            link(preceding[l], l) = removed->links_[l];
+            link(preceding[l], l) = removed->links()[l];
             if (tail_[l] == removed.get()) {
                 tail_[l] = preceding[l];
             }
@@ -235,11 +249,11 @@ class IndexableSkipList {
     }
 
     Node* successor(const Node* node, int level) const {
-        return node != nullptr ? node->links_[level] : head_[level];
+        return node != nullptr ? node->links()[level] : head_[level];
     }
 
     Node*& link(Node* node, int level) {
-        return node != nullptr ? node->links_[level] : head_[level];
+        return node != nullptr ? node->links()[level] : head_[level];
     }
 
     Node* matching(Node* candidate, const K& key) const {

@@ -17,7 +17,7 @@ namespace arvex {
 namespace {
 
 const DateTime& dateTimeOf(const Value& value) {
-    if (const auto* withoutZone = std::get_if<DateTimeWithoutTZ>(&value.storage())) {
+    if (const auto* withoutZone = value.getIf<DateTimeWithoutTZ>()) {
         return *withoutZone;
     }
     return value.as<DateTime>();
