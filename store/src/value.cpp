@@ -59,30 +59,6 @@ constexpr std::size_t kLinearSearchLimit = 16;
 
 }  // namespace
 
-Value::Value(ListRef list) {
-    if (list != nullptr) {
-        box(std::move(list));
-    }
-}
-
-Value::Value(MapRef map) {
-    if (map != nullptr) {
-        box(std::move(map));
-    }
-}
-
-Value::Value(ArvexListRef list) {
-    if (list != nullptr) {
-        box(std::move(list));
-    }
-}
-
-Value::Value(ObjectRef object) {
-    if (object != nullptr) {
-        box(std::move(object));
-    }
-}
-
 void Value::release() noexcept {
     if (payload_.shared->owners.fetch_sub(1, std::memory_order_acq_rel) != 1) {
         return;

@@ -75,13 +75,13 @@ public:
     Value(bool flag) noexcept : kind_(kindOf<bool>()) { payload_.flag = flag; }
     Value(QString text) { box(std::move(text)); }
     Value(const char* utf8) : Value(QString::fromUtf8(utf8)) {}
-    Value(ListRef list);
-    Value(MapRef map);
+    Value(ListRef list) { boxUnlessNull(std::move(list)); }
+    Value(MapRef map) { boxUnlessNull(std::move(map)); }
     Value(DateTime dateTime) { box(dateTime); }
     Value(DateTimeWithoutTZ dateTime) { box(dateTime); }
     Value(BigInt integer) { box(std::move(integer)); }
-    Value(ArvexListRef list);
-    Value(ObjectRef object);
+    Value(ArvexListRef list) { boxUnlessNull(std::move(list)); }
+    Value(ObjectRef object) { boxUnlessNull(std::move(object)); }
 
     Value(const Value& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
         if (isShared()) {
@@ -182,6 +182,13 @@ private:
     bool isShared() const { return kind_ > kindOf<bool>(); }
     template <class T>
     void box(T held);
+    // A null pointer is a null value.
+    template <class Ref>
+    void boxUnlessNull(Ref ref) {
+        if (ref != nullptr) {
+            box(std::move(ref));
+        }
+    }
     // Frees the shared block once its last owner goes.
     void release() noexcept;
     void swap(Value& other) noexcept {
