@@ -215,16 +215,22 @@ std::ptrdiff_t MapKeys::indexOf(const Value& key) const {
 }
 
 void MapKeys::add(Value key) {
-    if (index_) {
-        index_->emplace(key, keys_.size());
-    }
     keys_.push_back(std::move(key));
-    if (!index_ && keys_.size() > kLinearSearchLimit) {
-        index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>();
-        index_->reserve(keys_.size() * 2);
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            index_->emplace(keys_[i], i);
+    // Memory that runs out for the index leaves the keys as they were.
+    try {
+        if (index_) {
+            index_->emplace(keys_.back(), keys_.size() - 1);
+        } else if (keys_.size() > kLinearSearchLimit) {
+            auto index = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>();
+            index->reserve(keys_.size() * 2);
+            for (std::size_t i = 0; i < keys_.size(); ++i) {
+                index->emplace(keys_[i], i);
+            }
+            index_ = std::move(index);
         }
+    } catch (...) {
+        keys_.pop_back();
+        throw;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "arvex/arvex_error.h"
 #include "arvex/key.h"
 #include "arvex/value.h"
+#include "support/failing_allocation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace arvex {
 namespace {
@@ -86,6 +88,47 @@ TEST(OrderedMap, ACopyChangesApartFromItsOriginal) {
         EXPECT_EQ(*copy.find(0), Value("changed"));
         EXPECT_EQ(copy.find("other"), nullptr);
         EXPECT_EQ(copy.size(), static_cast<std::size_t>(size) + 1);
+    }
+}
+
+// Memory that runs out part way through adding a key leaves the map as it was: below the
+// linear search limit, where the keys get their index, and once they have it.
+TEST(OrderedMap, AddingAKeyWhenMemoryRunsOutLeavesTheMapAsItWas) {
+    for (const int size : {3, 16, 32}) {
+        for (int allocationsToPass = 0;; ++allocationsToPass) {
+            SCOPED_TRACE(::testing::Message() << size << " keys, failing after "
+                                            << allocationsToPass << " allocations");
+            Map map;
+            for (int i = 0; i < size; ++i) {
+                map.set(i, i);
+            }
+            const Value added("added");
+            bool threw = false;
+            bool failed = false;
+            {
+                const arvex::testing::FailingAllocation failing(allocationsToPass);
+                try {
+                    map.set(added, -1);
+                } catch (const std::bad_alloc&) {
+                    threw = true;
+                }
+                failed = failing.failed();
+            }
+            EXPECT_EQ(threw, failed);
+            if (!failed) {
+                break;
+            }
+            EXPECT_EQ(map.size(), static_cast<std::size_t>(size));
+            EXPECT_EQ(map.find(added), nullptr);
+            for (int i = 0; i < size; ++i) {
+                EXPECT_EQ(map.keyAt(static_cast<std::size_t>(i)), Value(i));
+                const Value* const found = map.find(i);
+                EXPECT_TRUE(found != nullptr && *found == Value(i)) << "key " << i;
+            }
+            map.set("later", 1);
+            EXPECT_EQ(map.entries().back(), Map::Entry("later", 1));
+            EXPECT_EQ(map.find(added), nullptr);
+        }
     }
 }
 
