@@ -152,7 +152,7 @@ Value BinaryReaderImpl::read() {
         case format::kBoolean:
             return readBool();
         case format::kString:
-            return readString();
+            return readTextValue();
         case format::kByteList:
             return readByteList();
         case format::kIntegerList:
@@ -239,11 +239,18 @@ QString BinaryReaderImpl::readString(std::optional<std::uint32_t> byteCount) {
     if (byteCount) {
         return utf8::decodeStrict(viewBytes(*byteCount));
     }
-    const std::span<const std::uint8_t> bytes = viewBytes(readUint32());
-    return bytes.size() <= kSharedTextBytes ? sharedText(bytes) : utf8::decodeStrict(bytes);
+    return readTextValue().asString();
 }
 
-QString BinaryReaderImpl::sharedText(std::span<const std::uint8_t> bytes) {
+Value BinaryReaderImpl::readTextValue() {
+    const std::span<const std::uint8_t> bytes = viewBytes(readUint32());
+    if (bytes.size() <= kSharedTextBytes) {
+        return sharedText(bytes);
+    }
+    return utf8::decodeStrict(bytes);
+}
+
+const Value& BinaryReaderImpl::sharedText(std::span<const std::uint8_t> bytes) {
     // FNV-1a picks the slot; a text that lands on an occupied slot takes it over.
     std::uint32_t hash = 2166136261u;
     for (const std::uint8_t byte : bytes) {
@@ -295,7 +302,7 @@ ListRef BinaryReaderImpl::readBoolList() {
 
 ListRef BinaryReaderImpl::readStringList() {
     return readTypedList(ElementType::string, sizeof(std::uint32_t),
-                         [this] { return readString(); });
+                         [this] { return readTextValue(); });
 }
 
 ListRef BinaryReaderImpl::readList() {

@@ -73,14 +73,16 @@ class BinaryReaderImpl final : public BinaryReader {
     ListRef readTypedList(ElementType elementType, std::size_t elementBytes,
                           ReadElement readElement);
 
-    // Short texts counted by a u32 (map keys, names) come again in record after record: each is
-    // decoded once per load and then shared by its copies, which allocate nothing.
+    // A text counted by a u32, as a value.
+    Value readTextValue();
+    // Short texts counted by a u32 (map keys, names, tones) come again in record after record:
+    // each is decoded once per load and then shared by its copies, which allocate nothing.
     static constexpr std::size_t kSharedTextBytes = 16;
     struct SharedText {
         std::span<const std::uint8_t> bytes;  // in buffer_
-        QString text;
+        Value text;
     };
-    QString sharedText(std::span<const std::uint8_t> bytes);
+    const Value& sharedText(std::span<const std::uint8_t> bytes);
 
     // Maps at one depth mostly have the keys of the map read before them (records of one
     // kind). Those keys are kept with their bytes in the image; a map whose key bytes match
