@@ -1,5 +1,6 @@
 #include "app_runner.h"
 
+#include "process_end.h"
 #include "runner_environment.h"
 
 #include <QDir>
@@ -50,17 +51,14 @@ bool AppRunner::waitForHomePageAlone() {
 }
 
 bool AppRunner::waitForExit() {
-    const bool ended = process_.waitForFinished(60000);
+    const bool ended = desktop::testing::waitForEnd(process_, 60000);
     errors_ += process_.readAllStandardError();
     return ended;
 }
 
 void AppRunner::finish() {
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(60000)) {
-        process_.kill();
-        process_.waitForFinished();
-    }
+    desktop::testing::waitForEndOrKill(process_, 60000);
     errors_ += process_.readAllStandardError();
 }
 

@@ -24,8 +24,8 @@ class AppRunner {
     bool waitForErrorOutput(const QByteArray& text);
     // Waits until a frame shows the home page alone, past the splash; whether one did.
     bool waitForHomePageAlone();
-    // Waits until the runner ends by itself, its standard input still open; false when it runs
-    // on (the bound only guards against a runner that hangs).
+    // Waits until the runner ends by itself, its standard input still open, or sees that it has
+    // ended already; false when it runs on (the bound only guards against a runner that hangs).
     bool waitForExit();
     // Ends the runner through its report hook: its standard input ends.
     void finish();
