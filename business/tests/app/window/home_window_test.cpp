@@ -237,9 +237,10 @@ TEST_F(AppWindowTest, SecondInstanceStopsAtBoxPrefsWithTheLockErrorAndShowsNothi
     const QStringList report = run().second->report();
 
     ASSERT_TRUE(run().secondFailed) << errors;
+    // The line begins with it: nothing, not even a logging category, stands before it.
     const std::string lockError =
-        "Unhandled exception: Cannot lock " + run().boxDirectory.toStdString() + "/prefs.lock";
-    EXPECT_NE(errors.find(lockError), std::string::npos) << errors;
+        "\nUnhandled exception: Cannot lock " + run().boxDirectory.toStdString() + "/prefs.lock";
+    EXPECT_NE(('\n' + errors).find(lockError), std::string::npos) << errors;
     EXPECT_TRUE(report.contains(QStringLiteral("title Tavrel"))) << shown(report);
     EXPECT_EQ(indexOf(report, QStringLiteral("shown ")), -1) << shown(report);
     EXPECT_TRUE(run().second->itemLines().isEmpty()) << shown(report);
