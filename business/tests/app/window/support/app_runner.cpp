@@ -125,6 +125,23 @@ qsizetype AppRunner::waitForItem(const QString& name) {
     return found;
 }
 
+bool AppRunner::waitForLastItems(const std::function<bool(const QStringList&)>& done) {
+    return waitForReport([&](const QStringList&) {
+        const QStringList items = itemLines();
+        return !items.isEmpty() && done(namesOf(items.last()));
+    });
+}
+
+bool AppRunner::waitForPage(const QString& page) {
+    return waitForLastItems([&](const QStringList& names) { return names.contains(page); });
+}
+
+bool AppRunner::waitForHomeWithout(const QString& left) {
+    return waitForLastItems([&](const QStringList& names) {
+        return names.contains(QStringLiteral("kurvoHomePage")) && !names.contains(left);
+    });
+}
+
 bool AppRunner::keepScreenshot(qsizetype itemsIndex, const QString& path) const {
     const QString grab = report_ + '.' + QString::number(itemsIndex + 1) + ".png";
     QFile::remove(path);

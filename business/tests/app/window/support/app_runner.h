@@ -48,6 +48,12 @@ class AppRunner {
                      int presses = 30);
     // Waits until a frame shows the item `name`; its "items" line's index, or -1.
     qsizetype waitForItem(const QString& name);
+    // Waits until the names of the last frame's items satisfy `done`; whether they did.
+    bool waitForLastItems(const std::function<bool(const QStringList&)>& done);
+    // Waits until the last frame shows the page `page` on the navigator; whether it did.
+    bool waitForPage(const QString& page);
+    // Waits until the last frame shows the home page without the page `left`; whether it did.
+    bool waitForHomeWithout(const QString& left);
     // Copies the frame of the report's "items" line at `itemsIndex` to `path`.
     bool keepScreenshot(qsizetype itemsIndex, const QString& path) const;
     // Saves the window's present frame as `path`, once the runner says it did.
