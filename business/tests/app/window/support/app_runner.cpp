@@ -155,6 +155,14 @@ bool AppRunner::grab(const QString& path) {
     return waitForReport([&](const QStringList& lines) { return lines.contains(done); });
 }
 
+bool AppRunner::resize(int width, int height) {
+    const QString size = QString::number(width) + ' ' + QString::number(height);
+    const qsizetype before = report().size();
+    send("resize " + size);
+    return waitForReport(
+        [&](const QStringList& lines) { return lines.indexOf("resized " + size, before) != -1; });
+}
+
 QStringList AppRunner::report() const {
     QFile file(report_);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -58,6 +58,8 @@ class AppRunner {
     bool keepScreenshot(qsizetype itemsIndex, const QString& path) const;
     // Saves the window's present frame as `path`, once the runner says it did.
     bool grab(const QString& path);
+    // Resizes the window and waits until a frame shows it at that size; whether one did.
+    bool resize(int width, int height);
 
     bool running() const { return process_.state() == QProcess::Running; }
     QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
