@@ -34,6 +34,9 @@ namespace tavrel::runner {
 //                                  spaces
 //   grab <path>                    saves the window's present frame as the image <path> and
 //                                  writes "grabbed <path>"
+//   resize <width> <height>        resizes the window as a person drags its border and writes
+//                                  "resized <width> <height>" after the first frame drawn at
+//                                  that size
 // and it quits when its standard input ends, so that a test can end it cleanly.
 void startTestReport(QQuickWindow* window);
 
