@@ -23,6 +23,7 @@ using testing::entryOfLength;
 using testing::FailingCall;
 using testing::FailingCalls;
 using testing::LoadedBox;
+using testing::openDescriptorsOn;
 using testing::readFileBytes;
 using testing::runTask;
 using testing::sizeOf;
@@ -313,6 +314,57 @@ INSTANTIATE_TEST_SUITE_P(
                                      true},
                       FailedStepCase{"ReopeningTheRewrittenFile", FailingCall::open, true}),
     [](const ::testing::TestParamInfo<FailedStepCase>& info) { return info.param.name; });
+
+// A step of the compaction fails, and then so does the reopen of the box file meant to mend it.
+struct DoubleFailureCase {
+    const char* name;
+    FailingCall step;
+    // Opens of the box file that succeed before one fails: 0 fails the read handle, 1 the
+    // append handle.
+    int opensThatSucceed;
+};
+
+void PrintTo(const DoubleFailureCase& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+class CloseAfterADoubleFailureTest : public CompactionTest,
+                                     public ::testing::WithParamInterface<DoubleFailureCase> {};
+
+TEST_P(CloseAfterADoubleFailureTest, ReleasesWhatTheBackEndHoldsAndTheBoxOpensAgain) {
+    const DoubleFailureCase& failure = GetParam();
+    {
+        const FailingCalls step(failure.step, boxFile());
+        const FailingCalls reopen(FailingCall::open, boxFile(), failure.opensThatSucceed);
+        try {
+            runTask(box_.backend->compact(countingSource()));
+            FAIL() << "the compaction succeeded";
+        } catch (const std::system_error& error) {
+            // The step's own failure comes first.
+            EXPECT_EQ(error.code(), std::errc::io_error) << error.what();
+        }
+        ASSERT_TRUE(step.failed());
+        ASSERT_TRUE(reopen.failed());
+    }
+    EXPECT_EQ(openDescriptorsOn(boxFile()), failure.opensThatSucceed);
+
+    EXPECT_NO_THROW(runTask(box_.backend->close()));
+    EXPECT_FALSE(QFile::exists(lockFile()));
+    EXPECT_EQ(openDescriptorsOn(boxFile()), 0);
+
+    const LoadedBox reopened = openAndLoad();
+    EXPECT_EQ(reopened.keystore->get("a")->value(), Value("first"));
+    EXPECT_EQ(reopened.keystore->get("b")->value(), Value("new"));
+    runTask(reopened.backend->close());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CloseAfterADoubleFailureTest,
+    ::testing::Values(DoubleFailureCase{"RenameThenTheReadHandle", FailingCall::rename, 0},
+                      DoubleFailureCase{"RenameThenTheAppendHandle", FailingCall::rename, 1},
+                      DoubleFailureCase{"DirectoryFlushThenTheReadHandle",
+                                        FailingCall::directoryFlush, 0}),
+    [](const ::testing::TestParamInfo<DoubleFailureCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace arvex

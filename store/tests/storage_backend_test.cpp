@@ -3,6 +3,7 @@
 #include "arvex/arvex_error.h"
 #include "arvex/format_error.h"
 #include "support/backend_fixture.h"
+#include "support/failing_calls.h"
 #include "support/file_size_limit.h"
 #include "support/frame_bytes.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -24,8 +26,11 @@ namespace {
 using testing::BackendTest;
 using testing::Bytes;
 using testing::entry;
+using testing::FailingCall;
+using testing::FailingCalls;
 using testing::FileSizeLimit;
 using testing::LoadedBox;
+using testing::openDescriptorsOn;
 using testing::operator+;
 using testing::readFileBytes;
 using testing::runTask;
@@ -229,6 +234,28 @@ TEST_F(StorageBackendTest, CloseDeletesTheLockFileAndTheBoxOpensAgain) {
     EXPECT_TRUE(QFile::exists(lockFile()));
     EXPECT_EQ(again.keystore->get("k")->value(), Value("v"));
     runTask(again.backend->close());
+}
+
+TEST_F(StorageBackendTest, CloseThatFailsAStepReportsItAndStillReleasesTheLock) {
+    LoadedBox box = openAndLoad();
+    {
+        const FailingCalls deletion(FailingCall::remove, lockFile());
+        try {
+            runTask(box.backend->close());
+            FAIL() << "the close succeeded";
+        } catch (const std::filesystem::filesystem_error& error) {
+            EXPECT_EQ(error.code(), std::errc::io_error) << error.what();
+        }
+        ASSERT_TRUE(deletion.failed());
+    }
+    EXPECT_EQ(openDescriptorsOn(boxFile()), 0);
+    EXPECT_EQ(openDescriptorsOn(lockFile()), 0);
+
+    // The lock file stays behind, unlocked.
+    ASSERT_TRUE(QFile::exists(lockFile()));
+    LoadedBox again = openAndLoad();
+    runTask(again.backend->close());
+    EXPECT_FALSE(QFile::exists(lockFile()));
 }
 
 TEST_F(StorageBackendTest, CloseWaitsForTheWritesQueuedBeforeIt) {

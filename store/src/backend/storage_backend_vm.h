@@ -43,6 +43,7 @@ class StorageBackendVm {
     // pending completes at once.
     QCoro::Task<> compact(FrameSource frames);
     // Closes the handles after every queued task, deletes the lock file, releases the lock.
+    // A step that fails does not stop the ones after it; the first failure is passed on.
     QCoro::Task<> close();
 
     // A box file can always be rewritten; boxes still ask, as they would a back end without one.
