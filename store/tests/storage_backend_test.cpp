@@ -69,6 +69,8 @@ const DamageCase kDamageCases[] = {
     {"good file", [](Bytes&, const std::vector<std::int64_t>&) {}, std::nullopt},
     {"last frame lacks its final bytes",
      [](Bytes& image, const std::vector<std::int64_t>&) { image.resize(image.size() - 2); }, 4},
+    // The byte before the fourth frame is the last of the third one's checksum
+    // (docs/box-format.md).
     {"bad checksum in the third of five frames",
      [](Bytes& image, const std::vector<std::int64_t>& starts) {
          image[static_cast<std::size_t>(starts[3] - 1)] ^= 0x01;
