@@ -25,27 +25,49 @@ TEST(Crc32Check, MatchesTheCheckValueOfTheNineDigits) {
     EXPECT_EQ(Crc32::compute(digits, 0, 0), 0u);
 }
 
+// The CRC as defined, one bit at a time.
+std::uint32_t bitwiseCrc32(std::span<const std::uint8_t> bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::vector<std::uint8_t> patternBytes(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 167 + 13 + (i >> 11));
+    }
+    return bytes;
+}
+
 // The CRC folds in many bytes per step; every length and offset must give what the definition
 // gives one bit at a time.
 TEST(Crc32Check, EveryLengthAndOffsetMatchesTheBitwiseDefinition) {
-    const auto bitwise = [](std::span<const std::uint8_t> bytes) {
-        std::uint32_t crc = 0xFFFFFFFFu;
-        for (const std::uint8_t byte : bytes) {
-            crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit) {
-                crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-            }
-        }
-        return crc ^ 0xFFFFFFFFu;
-    };
-    std::vector<std::uint8_t> bytes(100);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<std::uint8_t>(i * 167 + 13);
-    }
+    const std::vector<std::uint8_t> bytes = patternBytes(100);
     for (std::size_t offset = 0; offset < 4; ++offset) {
         for (std::size_t length = 0; offset + length <= bytes.size(); ++length) {
             ASSERT_EQ(Crc32::compute(bytes, offset, length),
-                      bitwise(std::span(bytes).subspan(offset, length)))
+                      bitwiseCrc32(std::span(bytes).subspan(offset, length)))
+                << "offset " << offset << ", length " << length;
+        }
+    }
+}
+
+// Long runs take the wide folding steps, each with a head and a tail of single bytes around
+// them; a frame can start at any byte of the image.
+TEST(Crc32Check, LongRunsAtOddOffsetsMatchTheBitwiseDefinition) {
+    const std::vector<std::uint8_t> bytes = patternBytes(70'000);
+    const std::size_t lengths[] = {127, 128,  129,  255,  256,  257,
+                                   396, 1023, 1024, 1025, 4099, 65'541};
+    for (const std::size_t offset : {0u, 1u, 7u, 13u, 31u}) {
+        for (const std::size_t length : lengths) {
+            ASSERT_EQ(Crc32::compute(bytes, offset, length),
+                      bitwiseCrc32(std::span(bytes).subspan(offset, length)))
                 << "offset " << offset << ", length " << length;
         }
     }
