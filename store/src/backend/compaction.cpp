@@ -106,7 +106,7 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
             if (gap < 0) {
                 throw std::logic_error("Frames of the box file overlap.");
             }
-            // A run of dead frames is stepped over, never read.
+            // Dead frames that the buffer does not hold yet are stepped over, never read.
             reader.skipBytes(static_cast<std::size_t>(gap));
             const auto length = static_cast<std::size_t>(frame.length);
             std::optional<std::span<const std::uint8_t>> bytes = reader.viewBuffered(length);
