@@ -137,7 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"a", 30000}, {"b", 30000}, {"a", 30000}, {"c", 30000}},
                                  120000,
                                  {0, 30000, 60000},
-                                 90000}),
+                                 90000},
+                      LayoutCase{"DeadRunLongerThanTheBuffer",
+                                 {{"a", 100}, {"b", 70000}, {"c", 70000}, {"b", 50}, {"c", 60}},
+                                 140210,
+                                 {0, 100, 150},
+                                 210},
+                      LayoutCase{"DeadRunOfSeveralBuffersFirst",
+                                 {{"d", 65000}, {"d", 65000}, {"d", 65000}, {"e", 300}, {"d", 200}},
+                                 195500,
+                                 {0, 300},
+                                 500}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 class CompactionTest : public BackendTest {
