@@ -1,13 +1,18 @@
+#include "arvex/value.h"
 #include "arvex/arvex_error.h"
 #include "arvex/key.h"
-#include "arvex/value.h"
 #include "support/failing_allocation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <memory>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 namespace arvex {
 namespace {
@@ -96,8 +101,8 @@ TEST(OrderedMap, ACopyChangesApartFromItsOriginal) {
 TEST(OrderedMap, AddingAKeyWhenMemoryRunsOutLeavesTheMapAsItWas) {
     for (const int size : {3, 16, 32}) {
         for (int allocationsToPass = 0;; ++allocationsToPass) {
-            SCOPED_TRACE(::testing::Message() << size << " keys, failing after "
-                                            << allocationsToPass << " allocations");
+            SCOPED_TRACE(::testing::Message()
+                         << size << " keys, failing after " << allocationsToPass << " allocations");
             Map map;
             for (int i = 0; i < size; ++i) {
                 map.set(i, i);
@@ -224,6 +229,35 @@ TEST(ValueText, DateTimesAcrossTheWholeStoredRange) {
         EXPECT_EQ(Value(DateTime{entry.milliseconds * 1000, true}).toString(),
                   QString::fromLatin1(entry.text));
     }
+}
+
+// The calendar reaches beyond the stored range to every microsecond count, in UTC and in a
+// local zone, without overflowing on the way.
+TEST(ValueText, DateTimesAtTheEndsOfTheMicrosecondRange) {
+    const char* const savedZone = std::getenv("TZ");
+    const std::string previousZone = savedZone != nullptr ? savedZone : "";
+    ASSERT_EQ(::setenv("TZ", "JST-9", 1), 0);
+    ::tzset();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        Value dateTime;
+        const char* text;
+    } cases[] = {
+        {DateTime{kMax, true}, "294247-01-10 04:00:54.775807Z"},
+        {DateTime{kMin, true}, "-290308-12-21 19:59:05.224192Z"},
+        {DateTime{kMax, false}, "294247-01-10 13:00:54.775807"},
+        {DateTimeWithoutTZ(kMin), "-290308-12-22 04:59:05.224192"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.dateTime.toString(), QString::fromLatin1(c.text));
+    }
+    if (savedZone != nullptr) {
+        ::setenv("TZ", previousZone.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 TEST(ArvexErrorText, PrefixesTheMessage) {
