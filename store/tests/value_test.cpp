@@ -260,6 +260,49 @@ TEST(ValueText, DateTimesAtTheEndsOfTheMicrosecondRange) {
     ::tzset();
 }
 
+template <class SomeMap>
+constexpr bool keysChangeFromOutside = requires(const SomeMap& map) {
+    map.keys()->add(Value("evil"));
+};
+
+// Keys that a map hands out are frozen: a map that adds a key to them copies them first, so
+// every map that shares them keeps its own.
+TEST(SharedMapKeys, KeysHandedOutNeverChange) {
+    static_assert(!keysChangeFromOutside<Map>, "only a map changes its keys");
+    const MapRef first = Map::make({{"ts", 1}, {"gm", 0.5}});
+    const auto keys = first->keys();
+    const MapRef second = Map::make(keys, Map::Values{2, 0.75});
+    first->set("added", true);
+    second->set("gm", 1.5);
+
+    EXPECT_EQ(keys->size(), 2u);
+    EXPECT_EQ(first->size(), 3u);
+    EXPECT_EQ(*first->find("added"), Value(true));
+    EXPECT_EQ(*first->find("gm"), Value(0.5));
+    ASSERT_EQ(second->size(), 2u);
+    EXPECT_EQ(second->find("added"), nullptr);
+    EXPECT_EQ(*second->find("ts"), Value(2));
+    EXPECT_EQ(*second->find("gm"), Value(1.5));
+}
+
+TEST(SharedMapKeys, MakeNeedsOneValuePerKey) {
+    const MapRef record = Map::make({{"ts", 1}, {"gm", 0.5}});
+    const struct {
+        const char* name;
+        std::shared_ptr<const MapKeys> keys;
+        Map::Values values;
+    } refused[] = {
+        {"fewer values", record->keys(), Map::Values{1}},
+        {"more values", record->keys(), Map::Values{1, 2, 3}},
+        {"values without keys", nullptr, Map::Values{1}},
+    };
+    for (const auto& c : refused) {
+        EXPECT_THROW(Map::make(c.keys, c.values), std::invalid_argument) << c.name;
+    }
+    EXPECT_TRUE(Map::make(nullptr, {})->empty());
+    EXPECT_EQ(*Map::make(record->keys(), Map::Values{3, 4})->find("gm"), Value(4));
+}
+
 TEST(ArvexErrorText, PrefixesTheMessage) {
     EXPECT_EQ(ArvexError("x").toString(), QStringLiteral("ArvexError: x"));
     EXPECT_STREQ(ArvexError("x").what(), "ArvexError: x");

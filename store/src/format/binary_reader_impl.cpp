@@ -364,7 +364,6 @@ MapRef BinaryReaderImpl::readMap() {
     // A map whose keys came again has fewer keys than key bytes: it cannot be matched by them.
     if (recent != nullptr && scalarKeys && count > 0 && map->size() == count) {
         recent->keys = map->keys();
-        recent->keys->markShared();
         recent->bytes = std::move(keyBytes);
     }
     return map;
