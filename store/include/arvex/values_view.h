@@ -6,15 +6,21 @@
 #include "arvex/value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <memory>
 #include <ranges>
 
 namespace arvex {
 
+class Frame;
 class Keystore;
 
 class ValuesView : public std::ranges::view_interface<ValuesView> {
   public:
+    // An iterator may be kept while the box changes, across an await: it stands on its key
+    // and steps on to the next key that is in the box then. Once its key is gone, it shows the
+    // value that it stood on.
     class Iterator {
       public:
         using iterator_concept = std::forward_iterator_tag;
@@ -34,15 +40,26 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
             ++*this;
             return before;
         }
-        friend bool operator==(const Iterator&, const Iterator&) = default;
+        // Equal at the end, or on the same key of the same box.
+        friend bool operator==(const Iterator& a, const Iterator& b);
 
       private:
         friend class ValuesView;
-        explicit Iterator(const void* node) : node_(node) {}
+        Iterator(const Keystore* keystore, const void* node);
 
-        // A node of the index's ordered list, whose type the index keeps to itself; null at
-        // the end.
-        const void* node_ = nullptr;
+        // Stands on `node`, or at the end when it is null.
+        void moveTo(const void* node);
+        // The node of the key where the iterator stands, found again after nodes were removed;
+        // null once the key is gone.
+        const void* node() const;
+
+        const Keystore* keystore_ = nullptr;
+        // The frame of the key where the iterator stands, kept alive; null at the end.
+        std::shared_ptr<const Frame> frame_;
+        // A node of the index's ordered list, whose type the index keeps to itself. It is known
+        // to be in the list while the list's count of removals equals `removals_`.
+        mutable const void* node_ = nullptr;
+        mutable std::uint64_t removals_ = 0;
     };
 
     explicit ValuesView(const Keystore& keystore) : keystore_(&keystore) {}

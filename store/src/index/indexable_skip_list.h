@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -154,6 +155,13 @@ class IndexableSkipList {
         return matching(successor(precedingNodes(key)[0], 0), key);
     }
 
+    // The node of the smallest key after `key`, or nullptr; `key` need not be in the list.
+    const Node* firstNodeAfter(const K& key) const {
+        const Node* const candidate = successor(precedingNodes(key)[0], 0);
+        return candidate != nullptr && compare_(key, candidate->key_) == 0 ? candidate->next()
+                                                                           : candidate;
+    }
+
     // Returns the key's previous value, or nullopt when the key is new. A replacement keeps the
     // node, its place and its level.
     std::optional<V> insert(K key, V value) {
@@ -205,6 +213,7 @@ class IndexableSkipList {
             --levelCount_;
         }
         --length_;
+        ++removals_;
         return std::move(removed->value_);
     }
 
@@ -215,6 +224,9 @@ class IndexableSkipList {
 
     std::size_t length() const { return length_; }
     int levelCount() const { return levelCount_; }
+    // How many nodes have been removed so far: while it stays the same, every node that a
+    // caller holds is still in the list.
+    std::uint64_t removals() const { return removals_; }
 
   private:
     static BitSource fairBits() {
@@ -266,6 +278,7 @@ class IndexableSkipList {
     std::array<Node*, maxLevels> tail_{};
     int levelCount_ = 1;
     std::size_t length_ = 0;
+    std::uint64_t removals_ = 0;
     BitSource levelRandom_;
     [[no_unique_address]] Compare compare_;
 };
