@@ -87,6 +87,7 @@ std::vector<Case> edgeValues() {
     const char* const dateLimit = "8640000000000000";
     const char* const nestingLimit = "256 levels";
     const char* const surrogate = "lone surrogate";
+    const char* const mergedKeys = "read back as one";
     const ListRef integersWithNull = integers({1, nullptr});
     const ListRef generalWithNull = List::make(ElementType::any, {1, nullptr});
     return {
@@ -146,6 +147,21 @@ std::vector<Case> edgeValues() {
                 surrogate),
         refused("map key deep inside", inLists(3, inMaps(2, Map::make({{loneHigh(""), 1}}))),
                 surrogate),
+
+        // Map keys must stay apart when they are read back.
+        keptAs("integer key beyond 2^53", Map::make({{kTwoTo53 + 1, "a"}}),
+               Map::make({{kTwoTo53, "a"}})),
+        refused("integer keys that would be one", Map::make({{kTwoTo53 + 1, "a"}, {kTwoTo53, "b"}}),
+                mergedKeys),
+        refused("integer and double keys that would be one",
+                Map::make({{1.5, 0}, {9007199254740992.0, "a"}, {kTwoTo53 + 1, "b"}}), mergedKeys),
+        keptAs("date-time key with microseconds", Map::make({{DateTime{1500, false}, 1}}),
+               Map::make({{DateTime{1000, false}, 1}})),
+        refused("date-time keys in one millisecond",
+                inLists(2, Map::make({{DateTime{1000, true}, 1}, {DateTime{1999, true}, 2}})),
+                mergedKeys),
+        kept("date-time keys of both kinds",
+             Map::make({{DateTime{1000, false}, 1}, {DateTimeWithoutTZ(1000), 2}})),
 
         // Only general lists and maps count as levels, as the reader counts them.
         kept("255 lists", inLists(255, 1)),

@@ -7,6 +7,7 @@
 #include "format/box_format.h"
 #include "format/crc32.h"
 #include "format/nesting_level.h"
+#include "format/stored_numbers.h"
 #include "format/utf8.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -216,15 +216,7 @@ std::int64_t BinaryReaderImpl::readInt() {
         throw std::domain_error("Cannot convert " + doubleToString(number).toStdString() +
                                 " to an integer.");
     }
-    // 2 to the 63rd: the first double above the int64 range; its negation is the minimum.
-    constexpr double kBound = 9223372036854775808.0;
-    if (number >= kBound) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    if (number < -kBound) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    return static_cast<std::int64_t>(number);
+    return format::integerOfFloat64(number);
 }
 
 std::span<const std::uint8_t> BinaryReaderImpl::viewBytes(std::size_t byteCount) {

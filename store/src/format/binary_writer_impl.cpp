@@ -5,6 +5,7 @@
 #include "format/box_format.h"
 #include "format/crc32.h"
 #include "format/nesting_level.h"
+#include "format/read_back_keys.h"
 #include "format/utf8.h"
 
 #include <algorithm>
@@ -310,9 +311,14 @@ void BinaryWriterImpl::writeList(const List& list) {
 
 void BinaryWriterImpl::writeMap(const Map& map) {
     writeCount(map.size());
+    bool keysChange = false;
     for (const auto& [key, value] : map) {
         writeMapKey(key);
+        keysChange = keysChange || changesOnReading(key);
         write(value);
+    }
+    if (keysChange) {
+        refuseKeysThatReadBackAsOne(map);
     }
 }
 

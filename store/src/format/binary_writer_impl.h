@@ -62,7 +62,8 @@ class BinaryWriterImpl final : public BinaryWriter {
     void writeBoolList(const List& list);
     void writeStringList(const List& list);
     void writeList(const List& list);
-    // Throws ArvexError for a text key with a lone surrogate, at any depth.
+    // Throws ArvexError for a text key with a lone surrogate, and for two keys that would be
+    // read back as one, at any depth.
     void writeMap(const Map& map);
     // The count of the list's elements and its box name; the keys are not written. Throws
     // what the list's element lookup throws, and ArvexError for a box name of more than 255

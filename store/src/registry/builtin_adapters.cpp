@@ -3,6 +3,7 @@
 #include "arvex/arvex_error.h"
 #include "arvex/format_error.h"
 #include "format/box_format.h"
+#include "format/stored_numbers.h"
 
 #include <QString>
 
@@ -28,12 +29,10 @@ bool isStoredMilliseconds(std::int64_t milliseconds) {
            milliseconds <= format::kMaxDateTimeMilliseconds;
 }
 
-// Sub-millisecond parts are dropped towards the past, so -1 microsecond is -1 millisecond.
-// Throws ArvexError for an instant that the reader would refuse, before anything is written.
+// Sub-millisecond parts are dropped towards the past. Throws ArvexError for an instant that the
+// reader would refuse, before anything is written.
 std::int64_t storedMillisecondsOf(const DateTime& dateTime) {
-    const std::int64_t microseconds = dateTime.microsecondsSinceEpoch;
-    const std::int64_t truncated = microseconds / 1000;
-    const std::int64_t milliseconds = microseconds % 1000 < 0 ? truncated - 1 : truncated;
+    const std::int64_t milliseconds = format::floorMilliseconds(dateTime.microsecondsSinceEpoch);
     if (!isStoredMilliseconds(milliseconds)) {
         throw ArvexError(QStringLiteral("Cannot write a date-time %1 milliseconds from the epoch: "
                                         "stored date-times lie at most 8640000000000000 "
