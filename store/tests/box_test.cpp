@@ -39,15 +39,6 @@ std::vector<std::pair<Key, Value>> numberedEntries(int from, int to, const char*
 
 class BoxTest : public testing::EngineTest {
   protected:
-    // A restart: the box is closed and a new engine opens it from its file.
-    std::shared_ptr<Box> reopen(const std::shared_ptr<Box>& box) {
-        const QString name = box->name();
-        runTask(box->close());
-        engine = std::make_unique<ArvexImpl>();
-        engine->init(dir.path());
-        return open(name);
-    }
-
     static std::int64_t deletedEntries(const std::shared_ptr<Box>& box) {
         return internals(box).keystore().deletedEntries();
     }

@@ -184,16 +184,7 @@ std::vector<Case> edgeValues() {
     };
 }
 
-class StoredValueLimits : public testing::EngineTest {
-  protected:
-    std::shared_ptr<Box> reopen(const std::shared_ptr<Box>& box) {
-        const QString name = box->name();
-        runTask(box->close());
-        engine = std::make_unique<ArvexImpl>();
-        engine->init(dir.path());
-        return open(name);
-    }
-};
+class StoredValueLimits : public testing::EngineTest {};
 
 TEST_F(StoredValueLimits, AcceptedValuesOpenAgainAndOthersLeaveTheBoxAsItWas) {
     std::shared_ptr<Box> box = open("edges");
