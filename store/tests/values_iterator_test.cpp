@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -46,6 +47,7 @@ TEST_F(ValuesIterator, KeptAcrossARollbackGoesOnWithTheNextKeyInTheBox) {
         const auto box = open(name);
         runTask(box->putAll({{"a", "a"}, {"c", "c"}}));
         ValuesView::Iterator it;
+        ValuesView::Iterator copy;
         {
             const FileSizeLimit full(size(boxFile(name)));
             ASSERT_TRUE(full.ok());
@@ -54,21 +56,37 @@ TEST_F(ValuesIterator, KeptAcrossARollbackGoesOnWithTheNextKeyInTheBox) {
             for (int step = 0; step < c.steps; ++step) {
                 ++it;
             }
+            copy = it;
             EXPECT_THROW(runTask(std::move(failing)), std::system_error);
         }
         EXPECT_EQ(box->length(), 2u);
-        EXPECT_EQ(*it, c.current);
         if (c.putAfter != nullptr) {
             runTask(box->put(c.putAfter, c.putAfter));
         }
-        std::vector<Value> rest;
-        for (++it; it != box->values().end(); ++it) {
-            rest.push_back(*it);
+        for (ValuesView::Iterator& kept : {std::ref(it), std::ref(copy)}) {
+            EXPECT_EQ(*kept, c.current);
+            std::vector<Value> rest;
+            for (++kept; kept != box->values().end(); ++kept) {
+                rest.push_back(*kept);
+            }
+            EXPECT_EQ(rest, c.rest);
         }
-        EXPECT_EQ(rest, c.rest);
         runTask(box->close());
         ASSERT_TRUE(QFile::remove(boxFile(name)));
     }
+}
+
+// An iterator kept after its box is gone may still be dropped.
+TEST_F(ValuesIterator, OutlivesItsBox) {
+    ValuesView::Iterator it;
+    {
+        const auto box = open("gone");
+        runTask(box->put("a", 1));
+        it = box->values().begin();
+        EXPECT_EQ(*it, Value(1));
+        runTask(box->close());
+    }
+    engine.reset();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "arvex/value.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <ranges>
@@ -15,12 +14,13 @@ namespace arvex {
 
 class Frame;
 class Keystore;
+class ValueIterators;
 
 class ValuesView : public std::ranges::view_interface<ValuesView> {
   public:
-    // An iterator may be kept while the box changes, across an await: it stands on its key
-    // and steps on to the next key that is in the box then. Once its key is gone, it shows the
-    // value that it stood on.
+    // An iterator may be kept while the box changes, across an await: it stands on its key and
+    // steps on to the next key that is in the box then. Once its key is gone, it shows the value
+    // that it stood on.
     class Iterator {
       public:
         using iterator_concept = std::forward_iterator_tag;
@@ -31,6 +31,9 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
         using reference = const Value&;
 
         Iterator() = default;
+        Iterator(const Iterator& other);
+        Iterator& operator=(const Iterator& other);
+        ~Iterator();
 
         const Value& operator*() const;
         const Value* operator->() const { return &**this; }
@@ -40,26 +43,26 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
             ++*this;
             return before;
         }
-        // Equal at the end, or on the same key of the same box.
-        friend bool operator==(const Iterator& a, const Iterator& b);
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.node_ == b.node_ && a.left_ == b.left_;
+        }
 
       private:
         friend class ValuesView;
+        friend class ValueIterators;
         Iterator(const Keystore* keystore, const void* node);
 
-        // Stands on `node`, or at the end when it is null.
-        void moveTo(const void* node);
-        // The node of the key where the iterator stands, found again after nodes were removed;
-        // null once the key is gone.
-        const void* node() const;
-
+        // The box's index, which tells the iterator when its node goes; null at the end and once
+        // the box is gone.
         const Keystore* keystore_ = nullptr;
-        // The frame of the key where the iterator stands, kept alive; null at the end.
-        std::shared_ptr<const Frame> frame_;
-        // A node of the index's ordered list, whose type the index keeps to itself. It is known
-        // to be in the list while the list's count of removals equals `removals_`.
-        mutable const void* node_ = nullptr;
-        mutable std::uint64_t removals_ = 0;
+        // A node of the index's ordered list, whose type the index keeps to itself; null at the
+        // end and once the node has gone.
+        const void* node_ = nullptr;
+        // The frame of the node that went while the iterator stood on it.
+        std::shared_ptr<const Frame> left_;
+        // The other iterators of the same index.
+        Iterator* previous_ = nullptr;
+        Iterator* next_ = nullptr;
     };
 
     explicit ValuesView(const Keystore& keystore) : keystore_(&keystore) {}

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -213,7 +212,6 @@ class IndexableSkipList {
             --levelCount_;
         }
         --length_;
-        ++removals_;
         return std::move(removed->value_);
     }
 
@@ -224,9 +222,6 @@ class IndexableSkipList {
 
     std::size_t length() const { return length_; }
     int levelCount() const { return levelCount_; }
-    // How many nodes have been removed so far: while it stays the same, every node that a
-    // caller holds is still in the list.
-    std::uint64_t removals() const { return removals_; }
 
   private:
     static BitSource fairBits() {
@@ -278,7 +273,6 @@ class IndexableSkipList {
     std::array<Node*, maxLevels> tail_{};
     int levelCount_ = 1;
     std::size_t length_ = 0;
-    std::uint64_t removals_ = 0;
     BitSource levelRandom_;
     [[no_unique_address]] Compare compare_;
 };

@@ -1,6 +1,7 @@
 #include "arvex/values_view.h"
 
 #include "index/keystore.h"
+#include "index/value_iterators.h"
 
 namespace arvex {
 
@@ -18,42 +19,58 @@ ValuesView::Iterator ValuesView::begin() const {
     return Iterator(keystore_, keystore_->sortedFrames().firstNode());
 }
 
-ValuesView::Iterator::Iterator(const Keystore* keystore, const void* node) : keystore_(keystore) {
-    moveTo(node);
-}
-
-void ValuesView::Iterator::moveTo(const void* node) {
-    node_ = node;
-    removals_ = keystore_->sortedFrames().removals();
-    frame_ = node != nullptr ? nodeOf(node)->value() : nullptr;
-}
-
-const void* ValuesView::Iterator::node() const {
-    const Keystore::FrameList& list = keystore_->sortedFrames();
-    if (removals_ != list.removals()) {
-        node_ = list.getNode(frame_->key());
-        removals_ = list.removals();
+// Only an iterator that stands on a node, or on the key of a node that went, is known to the
+// index.
+ValuesView::Iterator::Iterator(const Keystore* keystore, const void* node)
+    : keystore_(node != nullptr ? keystore : nullptr), node_(node) {
+    if (keystore_ != nullptr) {
+        keystore_->valueIterators().add(*this);
     }
-    return node_;
 }
 
-const Value& ValuesView::Iterator::operator*() const {
-    const void* const standing = node();
-    return standing != nullptr ? nodeOf(standing)->value()->value() : frame_->value();
+ValuesView::Iterator::Iterator(const Iterator& other)
+    : keystore_(other.keystore_), node_(other.node_), left_(other.left_) {
+    if (keystore_ != nullptr) {
+        keystore_->valueIterators().add(*this);
+    }
 }
 
-ValuesView::Iterator& ValuesView::Iterator::operator++() {
-    const void* const standing = node();
-    moveTo(standing != nullptr ? nodeOf(standing)->next()
-                               : keystore_->sortedFrames().firstNodeAfter(frame_->key()));
+ValuesView::Iterator& ValuesView::Iterator::operator=(const Iterator& other) {
+    if (this != &other) {
+        if (keystore_ != nullptr) {
+            keystore_->valueIterators().remove(*this);
+        }
+        keystore_ = other.keystore_;
+        node_ = other.node_;
+        left_ = other.left_;
+        if (keystore_ != nullptr) {
+            keystore_->valueIterators().add(*this);
+        }
+    }
     return *this;
 }
 
-bool operator==(const ValuesView::Iterator& a, const ValuesView::Iterator& b) {
-    if (a.frame_ == nullptr || b.frame_ == nullptr) {
-        return a.frame_ == b.frame_;
+ValuesView::Iterator::~Iterator() {
+    if (keystore_ != nullptr) {
+        keystore_->valueIterators().remove(*this);
     }
-    return a.keystore_ == b.keystore_ && a.frame_->key() == b.frame_->key();
+}
+
+const Value& ValuesView::Iterator::operator*() const {
+    return node_ != nullptr ? nodeOf(node_)->value()->value() : left_->value();
+}
+
+ValuesView::Iterator& ValuesView::Iterator::operator++() {
+    const void* const next = node_ != nullptr
+                                 ? nodeOf(node_)->next()
+                                 : keystore_->sortedFrames().firstNodeAfter(left_->key());
+    node_ = next;
+    left_.reset();
+    if (next == nullptr) {
+        keystore_->valueIterators().remove(*this);
+        keystore_ = nullptr;
+    }
+    return *this;
 }
 
 }  // namespace arvex
