@@ -23,8 +23,9 @@
 namespace arvex {
 
 // Every operation appends at the write position and advances it. A key or value that the box
-// file cannot hold raises ArvexError before any of it is written; any failure leaves the batch
-// partly encoded, so the writer must then be dropped.
+// file cannot hold, or that the reader would not give back as it is (beyond the rounding of
+// integers, date-times and lone surrogates in text values), raises ArvexError; any failure
+// leaves the batch partly encoded, so the writer must then be dropped.
 class BinaryWriterImpl final : public BinaryWriter {
   public:
     // `registry` finds the adapters of values without a built-in type id; it must outlive the
