@@ -95,7 +95,7 @@ TEST_P(CompactionLayoutTest, KeepsTheCurrentFramesInFileOrderAndWritesOnAtTheEnd
     EXPECT_EQ(offsets, layout.compactedOffsets);
 
     const FrameRef next = entry("next", "after compaction");
-    runTask(box.backend->writeFrames({next}));
+    runTask(testing::writeFrames(*box.backend, {next}));
     EXPECT_EQ(next->offset(), layout.compactedLength);
 
     // The renumbered offsets are those that a fresh load of the rewritten file finds.
@@ -174,7 +174,7 @@ TEST_F(CompactionTest, SecondRequestWhileOneIsPendingReturnsAtOnce) {
     // A write ahead of them keeps the job from starting.
     const FrameRef ahead = entry("c", 3);
     ASSERT_TRUE(box_.keystore->beginTransaction({ahead}));
-    auto writing = box_.backend->writeFrames({ahead});
+    auto writing = testing::writeFrames(*box_.backend, {ahead});
     auto first = box_.backend->compact(countingSource());
     auto second = box_.backend->compact(countingSource());
     EXPECT_TRUE(second.isReady());
@@ -201,7 +201,7 @@ TEST_F(CompactionTest, FrameNotYetWrittenIsSkippedAndAppendedAfterTheJob) {
     // A put during the job: the index has the frame before its write is queued.
     const FrameRef unwritten = entry("c", "during");
     ASSERT_TRUE(box_.keystore->beginTransaction({unwritten}));
-    auto writing = box_.backend->writeFrames({unwritten});
+    auto writing = testing::writeFrames(*box_.backend, {unwritten});
 
     EXPECT_EQ(runTask(offsetOnceDone(std::move(compaction), unwritten)), -1);
     runTask(std::move(writing));
@@ -246,7 +246,7 @@ TEST_F(CompactionTest, FrameReachingPastTheEndFailsAndLeavesTheBoxFileAlone) {
     runTask(box_.backend->compact(source));
     EXPECT_EQ(sourceCalls_, 1);
     const FrameRef next = entry("d", 4);
-    runTask(box_.backend->writeFrames({next}));
+    runTask(testing::writeFrames(*box_.backend, {next}));
     EXPECT_EQ(next->offset(), sizeOf(before_));
 }
 
@@ -304,7 +304,7 @@ TEST_P(CompactionStepFailureTest, LaterWritesLandOnTheBoxFileInPlace) {
     EXPECT_TRUE(box_.backend->compactionPending());
 
     const FrameRef next = entry("d", 4);
-    runTask(box_.backend->writeFrames({next}));
+    runTask(testing::writeFrames(*box_.backend, {next}));
     EXPECT_EQ(next->offset(), sizeOf(compacted));
     runTask(box_.backend->compact(countingSource()));
     EXPECT_EQ(sourceCalls_, 1);

@@ -173,6 +173,30 @@ TEST(Utf8, LoneSurrogatesAmongOtherUnitsBecomeReplacementCharacters) {
     }
 }
 
+TEST(Utf8, MeasureFindsSurrogatesThatAreNoHalfOfAPair) {
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const struct {
+        QString text;
+        bool loneSurrogate;
+    } cases[] = {
+        {QStringLiteral("plain ascii"), false},
+        {QStringLiteral("\u00e9\u65e5"), false},
+        {QStringLiteral("a\U0001F600b\U0001F600"), false},
+        {QString(high), true},
+        {QString(low), true},
+        {QStringLiteral("ascii then ") + high, true},
+        {QString(low) + high, true},
+        {QString(high) + high + low, true},
+        {QStringLiteral("\U0001F600") + low, true},
+    };
+    for (const auto& c : cases) {
+        const utf8::Measure measure = utf8::measure(c.text);
+        EXPECT_EQ(measure.loneSurrogate, c.loneSurrogate) << c.text.toStdString();
+        EXPECT_EQ(measure.bytes, utf8::encodedLength(c.text));
+    }
+}
+
 // Malformed bytes behind, inside or right after a block of eight ASCII bytes are refused too.
 TEST(Utf8, DecodingRefusesMalformedBytesAfterAsciiRuns) {
     const std::vector<std::uint8_t> bad[] = {

@@ -101,7 +101,7 @@ TEST_F(StorageBackendTest, LoadCutsTheFileAtTheFirstBadFrameAndWritesOnThere) {
         EXPECT_EQ(box.keystore->length(), kept);
 
         const FrameRef next = entry("next", "after the cut");
-        runTask(box.backend->writeFrames({next}));
+        runTask(testing::writeFrames(*box.backend, {next}));
         EXPECT_EQ(next->offset(), cut);
         EXPECT_EQ(readFileBytes(boxFile()), Bytes(image.begin(), image.begin() + cut) +
                                                 encode({entry("next", "after the cut")}));
@@ -142,8 +142,8 @@ TEST_F(StorageBackendTest, BatchesQueuedBackToBackGetContinuingOffsets) {
     LoadedBox box = openAndLoad();
     const std::vector<FrameRef> first{entry(1, "a"), entry("two", 2)};
     const std::vector<FrameRef> second{entry(3, false)};
-    auto writingFirst = box.backend->writeFrames(first);
-    auto writingSecond = box.backend->writeFrames(second);
+    auto writingFirst = testing::writeFrames(*box.backend, first);
+    auto writingSecond = testing::writeFrames(*box.backend, second);
     runTask(std::move(writingSecond));
     runTask(std::move(writingFirst));
 
@@ -161,14 +161,14 @@ TEST_F(StorageBackendTest, EncodingErrorWritesNothingAndTheNextBatchTakesItsPlac
     const Bytes before = readFileBytes(boxFile());
     LoadedBox box = openAndLoad();
     const std::vector<FrameRef> refused{entry(2, "fits"), entry(std::int64_t{4294967296}, "no")};
-    EXPECT_THROW(runTask(box.backend->writeFrames(refused)), ArvexError);
+    EXPECT_THROW(runTask(testing::writeFrames(*box.backend, refused)), ArvexError);
     EXPECT_EQ(refused[0]->offset(), -1);
     EXPECT_EQ(refused[1]->offset(), -1);
     EXPECT_EQ(box.backend->appendPosition(), sizeOf(before));
     EXPECT_EQ(readFileBytes(boxFile()), before);
 
     const FrameRef good = entry(3, "good");
-    runTask(box.backend->writeFrames({good}));
+    runTask(testing::writeFrames(*box.backend, {good}));
     EXPECT_EQ(good->offset(), sizeOf(before));
 }
 
@@ -183,7 +183,7 @@ TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwrites
         const FileSizeLimit limit(sizeOf(before) + 5);
         ASSERT_TRUE(limit.ok());
         try {
-            runTask(box.backend->writeFrames(failing));
+            runTask(testing::writeFrames(*box.backend, failing));
             FAIL() << "the write did not fail";
         } catch (const std::system_error& error) {
             EXPECT_EQ(error.code(), std::errc::file_too_large);
@@ -196,7 +196,7 @@ TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwrites
     ASSERT_EQ(readFileBytes(boxFile()), before);
 
     const FrameRef good = entry(5, "written where the failed batch began");
-    runTask(box.backend->writeFrames({good}));
+    runTask(testing::writeFrames(*box.backend, {good}));
     EXPECT_EQ(good->offset(), sizeOf(before));
     EXPECT_EQ(readFileBytes(boxFile()),
               before + encode({entry(5, "written where the failed batch began")}));
@@ -227,7 +227,7 @@ TEST_F(StorageBackendTest, DeeplyNestedFrameFailsTheLoadAndCutsNothing) {
 
 TEST_F(StorageBackendTest, CloseDeletesTheLockFileAndTheBoxOpensAgain) {
     LoadedBox box = openAndLoad();
-    runTask(box.backend->writeFrames({entry("k", "v")}));
+    runTask(testing::writeFrames(*box.backend, {entry("k", "v")}));
     EXPECT_TRUE(QFile::exists(lockFile()));
     runTask(box.backend->close());
     EXPECT_FALSE(QFile::exists(lockFile()));
@@ -265,7 +265,7 @@ TEST_F(StorageBackendTest, CloseWaitsForTheWritesQueuedBeforeIt) {
     std::vector<QCoro::Task<>> writes;
     Bytes written;
     for (int key = 0; key < 20; ++key) {
-        writes.push_back(box.backend->writeFrames({entry(key, "v")}));
+        writes.push_back(testing::writeFrames(*box.backend, {entry(key, "v")}));
         written = written + encode({entry(key, "v")});
     }
     runTask(box.backend->close());
@@ -323,7 +323,7 @@ TEST_F(StorageBackendTest, SecondProcessIsRefusedWhileTheBoxIsOpen) {
     EXPECT_TRUE(QFile::exists(lockFile()));
     EXPECT_EQ(readFileBytes(boxFile()), boxBytes);
     EXPECT_EQ(readFileBytes(outputFile()), outputBytes);
-    runTask(box.backend->writeFrames({entry(6, "still mine")}));
+    runTask(testing::writeFrames(*box.backend, {entry(6, "still mine")}));
     runTask(box.backend->close());
 }
 

@@ -62,28 +62,37 @@ QCoro::Task<> StorageBackendVm::initialize(const TypeRegistry& registry, Keystor
     }
 }
 
-QCoro::Task<> StorageBackendVm::writeFrames(std::vector<FrameRef> frames) {
-    return sync_.syncWrite(
-        [this, frames = std::move(frames)]() mutable { return writeBatch(std::move(frames)); });
+EncodedBatch StorageBackendVm::encode(std::vector<FrameRef> frames) {
+    BinaryWriterImpl writer(registry(), std::move(spareBatchBuffer_));
+    try {
+        for (const FrameRef& frame : frames) {
+            frame->setLength(writer.writeFrame(*frame));
+        }
+    } catch (...) {
+        spareBatchBuffer_ = writer.releaseBuffer();
+        throw;
+    }
+    EncodedBatch batch{std::move(frames), writer.takeBytes()};
+    spareBatchBuffer_ = writer.releaseBuffer();
+    return batch;
 }
 
-QCoro::Task<> StorageBackendVm::writeBatch(std::vector<FrameRef> frames) {
-    // The whole batch is encoded before any byte reaches the file.
-    BinaryWriterImpl writer(registry(), std::move(spareBatchBuffer_));
-    for (const FrameRef& frame : frames) {
-        frame->setLength(writer.writeFrame(*frame));
-    }
+QCoro::Task<> StorageBackendVm::writeFrames(EncodedBatch batch) {
+    return sync_.syncWrite(
+        [this, batch = std::move(batch)]() mutable { return writeBatch(std::move(batch)); });
+}
+
+QCoro::Task<> StorageBackendVm::writeBatch(EncodedBatch batch) {
     std::exception_ptr failure;
     try {
-        co_await writeRaf_->write(writer.toBytes());
+        co_await writeRaf_->write(batch.bytes);
     } catch (...) {
         failure = std::current_exception();
     }
-    spareBatchBuffer_ = writer.releaseBuffer();
     if (failure) {
         co_await cutOffFailedBatch(failure);
     }
-    for (const FrameRef& frame : frames) {
+    for (const FrameRef& frame : batch.frames) {
         frame->setOffset(appendPosition_);
         appendPosition_ += *frame->length();
     }

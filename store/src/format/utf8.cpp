@@ -92,7 +92,7 @@ std::size_t decodedLength(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::size_t encodedLength(QStringView text) {
+Measure measure(QStringView text) {
     const char16_t* const units = text.utf16();
     const auto size = static_cast<std::size_t>(text.size());
     // Most texts, keys above all, are short and ASCII: one byte per unit.
@@ -101,7 +101,7 @@ std::size_t encodedLength(QStringView text) {
         ++ascii;
     }
     if (ascii == size) {
-        return size;
+        return {size, false};
     }
     // Every unit as if it stood alone: 1, 2 or 3 bytes; a surrogate alone is U+FFFD, 3 bytes.
     std::size_t length = ascii;
@@ -113,16 +113,21 @@ std::size_t encodedLength(QStringView text) {
         surrogates += static_cast<std::size_t>(isSurrogate(unit));
     }
     if (surrogates == 0) {
-        return length;
+        return {length, false};
     }
     // A high surrogate followed by a low one is one code point of 4 bytes, not 3 + 3.
+    std::size_t pairs = 0;
     for (std::size_t i = ascii; i + 1 < size; ++i) {
         if (isHighSurrogate(units[i]) && isLowSurrogate(units[i + 1])) {
-            length -= 2;
+            ++pairs;
             ++i;
         }
     }
-    return length;
+    return {length - 2 * pairs, surrogates != 2 * pairs};
+}
+
+std::size_t encodedLength(QStringView text) {
+    return measure(text).bytes;
 }
 
 void encode(QStringView text, std::uint8_t* out) {
