@@ -1,12 +1,13 @@
 // Writes the fuzzers' seed corpus: a few small box files that the engine's own writer encodes,
-// covering every stored value kind, both key kinds, rewritten keys, tombstones, a cut tail, and
-// records that share map keys and short texts.
+// covering every stored value kind, both key kinds, rewritten keys, tombstones, a cut tail,
+// records that share map keys and short texts, and values at the nesting limit.
 //
 //   make_fuzz_seeds DIRECTORY
 
 #include "arvex/arvex.h"
 #include "arvex/arvex_list.h"
 #include "format/binary_writer_impl.h"
+#include "format/box_format.h"
 #include "format/frame.h"
 
 #include <QFile>
@@ -71,6 +72,17 @@ Value sharingRecord(int number) {
                             {"inner", inner}}));
 }
 
+// Lists and maps nested to the deepest level that a box stores, a typed list innermost: only
+// general lists and maps count as levels.
+Value deepestValue(bool innermostIsMap) {
+    Value inner = Value(List::make(ElementType::integer, {1, 2}));
+    for (std::size_t level = 0; level < arvex::format::kMaxNestingDepth; ++level) {
+        inner = innermostIsMap && level == 0 ? Value(Map::make({{"typed", inner}}))
+                                             : Value(List::make(ElementType::any, {inner}));
+    }
+    return inner;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +131,10 @@ int main(int argc, char** argv) {
     sharing.emplace_back(Key("more"),
                          Value(Map::make({{"ts", 9}, {"tone", "hot"}, {"extra", "x"}})));
     sharing.emplace_back(Key("fewer"), Value(Map::make({{"ts", 9}})));
+    const std::vector<Frame> deepest{
+        Frame(Key("lists"), deepestValue(false)),
+        Frame(Key("map"), deepestValue(true)),
+    };
     std::vector<std::uint8_t> cutTail = encode(registry, adviceLogs);
     cutTail.resize(cutTail.size() - 5);
 
@@ -127,6 +143,7 @@ int main(int argc, char** argv) {
         save(directory + QStringLiteral("/every_kind.arvex"), encode(registry, everyKind)) &&
         save(directory + QStringLiteral("/rewritten.arvex"), encode(registry, rewritten)) &&
         save(directory + QStringLiteral("/shared_keys.arvex"), encode(registry, sharing)) &&
+        save(directory + QStringLiteral("/deepest.arvex"), encode(registry, deepest)) &&
         save(directory + QStringLiteral("/cut_tail.arvex"), cutTail);
     if (!saved) {
         std::cerr << "cannot write the seeds into " << argv[1] << std::endl;
