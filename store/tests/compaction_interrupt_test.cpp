@@ -121,17 +121,9 @@ INSTANTIATE_TEST_SUITE_P(States, CompactionInterruptTest, ::testing::ValuesIn(kS
 constexpr WriterPlan kPlan{300, 100, true};
 constexpr int kRounds = 20;
 
-// Runs only as the child of the test below.
-TEST(CompactionInterruptChild, WritesAndCompactsUntilKilled) {
-    if (!testing::runWriterIfChild(kPlan)) {
-        GTEST_SKIP() << "runs as the child of KilledDuringCompactionsLosesNoEntry";
-    }
-}
-
 TEST(CompactionInterrupt, KilledDuringCompactionsLosesNoEntry) {
     testing::checkKilledWriterRounds(
-        "CompactionInterruptChild.*", kPlan, kRounds,
-        [](WriterProcess& writer, int, std::mt19937& random) {
+        kPlan, kRounds, [](WriterProcess& writer, int, std::mt19937& random) {
             return writer.killAfterOpen(std::uniform_int_distribution(0, 200)(random));
         });
 }
