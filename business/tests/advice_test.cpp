@@ -1,3 +1,4 @@
+#include "named_case.h"
 #include "qstring_printer.h"
 #include "rules/advice_engine.h"
 #include "rules/amount_text.h"
@@ -23,18 +24,13 @@ const QString lowGross =
 const QString watchCosts =
     QStringLiteral(u"経費や人件費の流出に注意しましょう。少しの調整で改善できます。");
 
-struct AdviceCase {
-    const char* name;
+struct AdviceCase : arvex::testing::NamedCase {
     AdviceInput input;
     double gp, op, gm, om;
     CoachTone tone;
     QString advice;
     QString omPercent;
 };
-
-void PrintTo(const AdviceCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Advice : public ::testing::TestWithParam<AdviceCase> {};
 
@@ -124,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                    CoachTone::gentle,
                    QStringLiteral(u"良い結果です。GM 40.0%\u3001OM -0.0%\u3002") + watchCosts,
                    QStringLiteral("-0.0%")}),
-    [](const ::testing::TestParamInfo<AdviceCase>& info) { return info.param.name; });
+    arvex::testing::caseName);
 
 TEST(KpiArithmetic, SubtractsLabourBeforeExpenses) {
     // Near 1e16 doubles are 2 apart, so each subtraction rounds: labour first gives

@@ -1,11 +1,11 @@
 #include "rules/amount_text.h"
+#include "named_case.h"
 #include "qstring_printer.h"
 #include "same_double.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <string>
 
 namespace tavrel {
 namespace {
@@ -16,15 +16,10 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double fallback = 777;
 
-struct ParseCase {
-    const char* name;
+struct ParseCase : arvex::testing::NamedCase {
     QString text;
     double amount;
 };
-
-void PrintTo(const ParseCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ParseYen : public ::testing::TestWithParam<ParseCase> {};
 
@@ -77,17 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LowerCaseInfinity", QStringLiteral("infinity"), fallback},
         ParseCase{"ShortInfinity", QStringLiteral("inf"), fallback},
         ParseCase{"LowerCaseNaN", QStringLiteral("nan"), fallback}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
-struct AcceptCase {
-    const char* name;
+struct AcceptCase : arvex::testing::NamedCase {
     double read;
     double kept;
 };
-
-void PrintTo(const AcceptCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class AcceptAmount : public ::testing::TestWithParam<AcceptCase> {};
 
@@ -95,25 +85,21 @@ TEST_P(AcceptAmount, KeepsOnlyFiniteAmountsFromZeroUp) {
     EXPECT_TRUE(sameDouble(acceptAmount(GetParam().read), GetParam().kept));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, AcceptAmount,
-    ::testing::Values(AcceptCase{"Negative", -5, 0}, AcceptCase{"TinyNegative", -1e-300, 0},
-                      AcceptCase{"Infinity", infinity, 0},
-                      AcceptCase{"NegativeInfinity", -infinity, 0}, AcceptCase{"NaN", nan, 0},
-                      AcceptCase{"Zero", 0, 0},
-                      AcceptCase{"NegativeZeroIsNotBelowZero", -0.0, -0.0},
-                      AcceptCase{"Fraction", 0.5, 0.5}, AcceptCase{"Huge", 1e300, 1e300}),
-    [](const ::testing::TestParamInfo<AcceptCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Amounts, AcceptAmount,
+                         ::testing::Values(AcceptCase{"Negative", -5, 0},
+                                           AcceptCase{"TinyNegative", -1e-300, 0},
+                                           AcceptCase{"Infinity", infinity, 0},
+                                           AcceptCase{"NegativeInfinity", -infinity, 0},
+                                           AcceptCase{"NaN", nan, 0}, AcceptCase{"Zero", 0, 0},
+                                           AcceptCase{"NegativeZeroIsNotBelowZero", -0.0, -0.0},
+                                           AcceptCase{"Fraction", 0.5, 0.5},
+                                           AcceptCase{"Huge", 1e300, 1e300}),
+                         arvex::testing::caseName);
 
-struct FormatCase {
-    const char* name;
+struct FormatCase : arvex::testing::NamedCase {
     double value;
     QString text;
 };
-
-void PrintTo(const FormatCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Yen : public ::testing::TestWithParam<FormatCase> {};
 
@@ -143,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral(u"¥1.2,345e+100")},
                       FormatCase{"Infinity", infinity, QStringLiteral(u"¥Infinity")},
                       FormatCase{"NaN", nan, QStringLiteral(u"¥NaN")}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 class Pct : public ::testing::TestWithParam<FormatCase> {};
 
@@ -163,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Whole", 1, QStringLiteral("100.0%")},
                       FormatCase{"Huge", 1e19, QStringLiteral("1e+21%")},
                       FormatCase{"NaN", nan, QStringLiteral("NaN%")}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 }  // namespace
 }  // namespace tavrel

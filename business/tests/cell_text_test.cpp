@@ -1,24 +1,19 @@
 #include "rules/cell_text.h"
+#include "named_case.h"
 #include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-#include <string>
 
 namespace tavrel {
 namespace {
 
-struct CellCase {
-    const char* name;
+struct CellCase : arvex::testing::NamedCase {
     arvex::Value value;
     QString text;
 };
-
-void PrintTo(const CellCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class CellText : public ::testing::TestWithParam<CellCase> {};
 
@@ -55,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("-Infinity")},
         CellCase{"True", true, QStringLiteral("true")},
         CellCase{"False", false, QStringLiteral("false")}),
-    [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 }  // namespace
 }  // namespace tavrel

@@ -1,4 +1,5 @@
 #include "rules/coach_tone.h"
+#include "named_case.h"
 #include "qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,12 @@
 namespace tavrel {
 namespace {
 
-struct ToneCase {
+struct ToneCase : arvex::testing::NamedCase {
     CoachTone tone;
     int index;
-    const char* name;
     QString label;
     const char* text;
 };
-
-void PrintTo(const ToneCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Tone : public ::testing::TestWithParam<ToneCase> {};
 
@@ -31,10 +27,10 @@ TEST_P(Tone, HasItsIndexNameLabelAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Tones, Tone,
     ::testing::Values(
-        ToneCase{CoachTone::dry, 0, "dry", QStringLiteral(u"ドライ"), "CoachTone.dry"},
-        ToneCase{CoachTone::gentle, 1, "gentle", QStringLiteral(u"やさしい"), "CoachTone.gentle"},
-        ToneCase{CoachTone::hot, 2, "hot", QStringLiteral(u"熱血"), "CoachTone.hot"}),
-    [](const ::testing::TestParamInfo<ToneCase>& info) { return std::string(info.param.name); });
+        ToneCase{"dry", CoachTone::dry, 0, QStringLiteral(u"ドライ"), "CoachTone.dry"},
+        ToneCase{"gentle", CoachTone::gentle, 1, QStringLiteral(u"やさしい"), "CoachTone.gentle"},
+        ToneCase{"hot", CoachTone::hot, 2, QStringLiteral(u"熱血"), "CoachTone.hot"}),
+    arvex::testing::caseName);
 
 }  // namespace
 }  // namespace tavrel

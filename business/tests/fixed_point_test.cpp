@@ -1,4 +1,5 @@
 #include "rules/fixed_point.h"
+#include "named_case.h"
 #include "qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,11 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-struct FixedCase {
-    const char* name;
+struct FixedCase : arvex::testing::NamedCase {
     double value;
     int decimals;
     const char* text;
 };
-
-void PrintTo(const FixedCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class FixedPoint : public ::testing::TestWithParam<FixedCase> {};
 
@@ -57,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{"PositiveInfinity", infinity, 1, "Infinity"},
         FixedCase{"NegativeInfinity", -infinity, 1, "-Infinity"},
         FixedCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1, "NaN"}),
-    [](const ::testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 TEST(FixedPointDecimals, NegativeCountIsRefused) {
     EXPECT_THROW(fixedPoint(1, -1), std::invalid_argument);

@@ -1,9 +1,9 @@
 #include "rules/list_to_csv.h"
+#include "named_case.h"
 #include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace tavrel {
@@ -25,15 +25,10 @@ TEST(ListToCsv, RowsMayDifferInLengthAndEmptyCellsStay) {
               QStringLiteral("a,b,c\n1\n,x,\n"));
 }
 
-struct EscapeCase {
-    const char* name;
+struct EscapeCase : arvex::testing::NamedCase {
     QString cell;
     QString written;
 };
-
-void PrintTo(const EscapeCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class CsvCell : public ::testing::TestWithParam<EscapeCase> {};
 
@@ -55,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"Japanese", QStringLiteral(u"利益、改善"), QStringLiteral(u"利益、改善")},
         EscapeCase{"EverythingAtOnce", QStringLiteral("x,\"y\"\r\n"),
                    QStringLiteral("\"x,\"\"y\"\"\r\n\"")}),
-    [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 }  // namespace
 }  // namespace tavrel

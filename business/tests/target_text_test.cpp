@@ -1,4 +1,5 @@
 #include "rules/target_text.h"
+#include "named_case.h"
 #include "qstring_printer.h"
 #include "same_double.h"
 
@@ -6,7 +7,6 @@
 
 #include <limits>
 #include <optional>
-#include <string>
 
 namespace tavrel {
 namespace {
@@ -16,15 +16,10 @@ using testing::sameDouble;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-struct TargetCase {
-    const char* name;
+struct TargetCase : arvex::testing::NamedCase {
     QString text;
     std::optional<double> target;
 };
-
-void PrintTo(const TargetCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ParseTarget : public ::testing::TestWithParam<TargetCase> {};
 
@@ -76,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"LowerCaseNaN", QStringLiteral("nan"), std::nullopt},
                       TargetCase{"TrailingLetter", QStringLiteral("0.4f"), std::nullopt},
                       TargetCase{"FullWidthDigits", QStringLiteral(u"０.４"), std::nullopt}),
-    [](const ::testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 }  // namespace
 }  // namespace tavrel

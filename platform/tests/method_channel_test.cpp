@@ -3,6 +3,7 @@
 #include "desktop/method_dispatcher.h"
 #include "desktop/running_engine.h"
 #include "desktop/toolkit.h"
+#include "named_case.h"
 #include "run_task.h"
 #include "test_engine.h"
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,15 +64,10 @@ TEST_F(MethodChannelTest, ErrorAnswerBecomesPlatformErrorWithCodeMessageAndDetai
     }
 }
 
-struct UnhandledCall {
-    const char* name;
+struct UnhandledCall : arvex::testing::NamedCase {
     const char* channel;
     const char* method;
 };
-
-void PrintTo(const UnhandledCall& call, std::ostream* out) {
-    *out << call.method << " on " << call.channel;
-}
 
 class UnhandledCallTest : public MethodChannelTest,
                           public ::testing::WithParamInterface<UnhandledCall> {};
@@ -93,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, UnhandledCallTest,
     ::testing::Values(UnhandledCall{"NobodyListensOnTheChannel", "test/nobody", "echo"},
                       UnhandledCall{"PluginLacksTheMethod", "test/plugin", "unknown"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 TEST_F(MethodChannelTest, PluginMessageReachesTheApplicationSide) {
     std::vector<QByteArray> received;

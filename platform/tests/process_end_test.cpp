@@ -1,13 +1,11 @@
 #include "process_end.h"
+#include "named_case.h"
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
 
 namespace {
 
@@ -20,18 +18,13 @@ constexpr int kGuardMs = 60000;
 const QString shell = QStringLiteral("/bin/sh");
 const QStringList exitThree{QStringLiteral("-c"), QStringLiteral("exit 3")};
 
-struct EndCase {
-    const char* name;
+struct EndCase : arvex::testing::NamedCase {
     QString program;
     QStringList arguments;
     // Whether a wait for output saw the process end before the wait for its end begins.
     bool endSeenBefore;
     bool ended;
 };
-
-void PrintTo(const EndCase& given, std::ostream* out) {
-    *out << given.name;
-}
 
 class ProcessEnd : public ::testing::TestWithParam<EndCase> {};
 
@@ -58,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"EndsDuringTheWait", shell, exitThree, false, true},
         EndCase{"EndedBeforeTheWaitBegan", shell, exitThree, true, true},
         EndCase{"NeverStarted", QStringLiteral("/nonexistent/program"), {}, false, false}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 // cat ends only when its standard input does, which stays open here.
 TEST(ProcessEndTest, ProcessThatRunsOnIsNotEndedAndIsKilledAtTheBound) {

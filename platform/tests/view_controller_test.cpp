@@ -1,23 +1,16 @@
 #include "desktop/running_engine.h"
 #include "desktop_engine.h"
+#include "named_case.h"
 #include "test_engine.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <string>
-
 namespace {
 
-struct EmptySize {
-    const char* name;
+struct EmptySize : arvex::testing::NamedCase {
     int width;
     int height;
 };
-
-void PrintTo(const EmptySize& size, std::ostream* out) {
-    *out << size.width << " x " << size.height;
-}
 
 class ViewControllerTest : public ::testing::TestWithParam<EmptySize> {};
 
@@ -33,6 +26,6 @@ TEST_P(ViewControllerTest, TakesTheEngineOverEvenWhenNoViewCanBeMade) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ViewControllerTest,
                          ::testing::Values(EmptySize{"NoWidth", 0, 720},
                                            EmptySize{"NegativeHeight", 1280, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         arvex::testing::caseName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // messages must be the same bytes, both ways.
 
 #include "desktop/method_codec.h"
+#include "named_case.h"
 #include "win32/channels/include/desktop/method_codec.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -44,14 +44,9 @@ TextMap manyArguments(int count) {
     return arguments;
 }
 
-struct CallCase {
-    const char* name;
+struct CallCase : arvex::testing::NamedCase {
     desktop::win32::MethodCall call;
 };
-
-void PrintTo(const CallCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Win32MethodCallBytesTest : public ::testing::TestWithParam<CallCase> {};
 
@@ -93,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"map_of_23_pairs", {"m", manyArguments(23)}},
         CallCase{"map_of_24_pairs", {"m", manyArguments(24)}},
         CallCase{"map_of_256_pairs", {"m", manyArguments(256)}}),
-    [](const ::testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 TEST(Win32ReplyBytesTest, SuccessMatchesTheQtCodec) {
     EXPECT_EQ(bytesOf(desktop::win32::encodeSuccessReply()).toHex(),

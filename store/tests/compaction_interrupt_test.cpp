@@ -4,6 +4,7 @@
 
 #include "support/backend_fixture.h"
 #include "support/killed_writer.h"
+#include "support/named_case.h"
 
 #include <QFile>
 
@@ -31,8 +32,7 @@ using testing::WriterProcess;
 // box file before the compaction and the complete output; none is a missing file.
 using Content = std::optional<Bytes> (*)(const Bytes& old, const Bytes& output);
 
-struct InterruptedState {
-    const char* name;
+struct InterruptedState : testing::NamedCase {
     Content boxFile;
     Content output;
     bool boxFileIsOld;  // else the complete output, which the open keeps or promotes
@@ -66,10 +66,6 @@ const InterruptedState kStates[] = {
     {"RenamedBeforeTheReopen", completeOutput, none, false},
     {"OnlyTheOutputLeft", none, completeOutput, false},
 };
-
-void PrintTo(const InterruptedState& state, std::ostream* out) {
-    *out << state.name;
-}
 
 class CompactionInterruptTest : public BackendTest,
                                 public ::testing::WithParamInterface<InterruptedState> {
@@ -118,26 +114,16 @@ TEST_P(CompactionInterruptTest, NextOpenLosesNoEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CompactionInterruptTest, ::testing::ValuesIn(kStates),
-                         [](const ::testing::TestParamInfo<InterruptedState>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::caseName);
 
 // Many keys rewritten in large batches, each batch followed by a compaction: most of the
 // writer's time goes to compactions, so most kills land in one of their steps.
 constexpr WriterPlan kPlan{300, 100, true};
 constexpr int kRounds = 20;
 
-// Runs only as the child of the test below.
-TEST(CompactionInterruptChild, WritesAndCompactsUntilKilled) {
-    if (!testing::runWriterIfChild(kPlan)) {
-        GTEST_SKIP() << "runs as the child of KilledDuringCompactionsLosesNoEntry";
-    }
-}
-
 TEST(CompactionInterrupt, KilledDuringCompactionsLosesNoEntry) {
     testing::checkKilledWriterRounds(
-        "CompactionInterruptChild.*", kPlan, kRounds,
-        [](WriterProcess& writer, int, std::mt19937& random) {
+        kPlan, kRounds, [](WriterProcess& writer, int, std::mt19937& random) {
             return writer.killAfterOpen(std::uniform_int_distribution(0, 200)(random));
         });
 }

@@ -3,13 +3,13 @@
 #include "arvex/arvex_error.h"
 #include "support/backend_fixture.h"
 #include "support/failing_calls.h"
+#include "support/named_case.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <system_error>
 
@@ -36,17 +36,12 @@ struct Laid {
     std::size_t length = 0;  // 0: a tombstone
 };
 
-struct LayoutCase {
-    std::string name;
+struct LayoutCase : testing::NamedCase {
     std::vector<Laid> file;  // in file order
     std::int64_t fileLength;
     std::vector<std::int64_t> compactedOffsets;  // of the current frames, in file order
     std::int64_t compactedLength;
 };
-
-void PrintTo(const LayoutCase& layout, std::ostream* out) {
-    *out << layout.name;
-}
 
 class CompactionLayoutTest : public BackendTest,
                              public ::testing::WithParamInterface<LayoutCase> {};
@@ -148,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  195500,
                                  {0, 300},
                                  500}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    testing::caseName);
 
 class CompactionTest : public BackendTest {
   protected:
@@ -267,8 +262,7 @@ TEST_F(CompactionTest, OutputLeftBeforeTheRenameIsDeletedAtTheNextOpen) {
     EXPECT_EQ(reopened.keystore->get("b")->value(), Value("new"));
 }
 
-struct FailedStepCase {
-    const char* name;
+struct FailedStepCase : testing::NamedCase {
     FailingCall call;
     // Whether the rewritten file is in place when the step fails.
     bool renamed;
@@ -317,26 +311,21 @@ TEST_P(CompactionStepFailureTest, LaterWritesLandOnTheBoxFileInPlace) {
     runTask(reopened.backend->close());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, CompactionStepFailureTest,
-    ::testing::Values(FailedStepCase{"Rename", FailingCall::rename, false},
-                      FailedStepCase{"DirectoryFlushAfterTheRename", FailingCall::directoryFlush,
-                                     true},
-                      FailedStepCase{"ReopeningTheRewrittenFile", FailingCall::open, true}),
-    [](const ::testing::TestParamInfo<FailedStepCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Steps, CompactionStepFailureTest,
+                         ::testing::Values(FailedStepCase{"Rename", FailingCall::rename, false},
+                                           FailedStepCase{"DirectoryFlushAfterTheRename",
+                                                          FailingCall::directoryFlush, true},
+                                           FailedStepCase{"ReopeningTheRewrittenFile",
+                                                          FailingCall::open, true}),
+                         testing::caseName);
 
 // A step of the compaction fails, and then so does the reopen of the box file meant to mend it.
-struct DoubleFailureCase {
-    const char* name;
+struct DoubleFailureCase : testing::NamedCase {
     FailingCall step;
     // Opens of the box file that succeed before one fails: 0 fails the read handle, 1 the
     // append handle.
     int opensThatSucceed;
 };
-
-void PrintTo(const DoubleFailureCase& failure, std::ostream* out) {
-    *out << failure.name;
-}
 
 class CloseAfterADoubleFailureTest : public CompactionTest,
                                      public ::testing::WithParamInterface<DoubleFailureCase> {};
@@ -374,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleFailureCase{"RenameThenTheAppendHandle", FailingCall::rename, 1},
                       DoubleFailureCase{"DirectoryFlushThenTheReadHandle",
                                         FailingCall::directoryFlush, 0}),
-    [](const ::testing::TestParamInfo<DoubleFailureCase>& info) { return info.param.name; });
+    testing::caseName);
 
 }  // namespace
 }  // namespace arvex

@@ -18,17 +18,9 @@ using testing::WriterProcess;
 constexpr WriterPlan kPlan{40, 1, false};
 constexpr int kRounds = 30;
 
-// Runs only as the child of the test below.
-TEST(CrashRecoveryChild, PutsUntilKilled) {
-    if (!testing::runWriterIfChild(kPlan)) {
-        GTEST_SKIP() << "runs as the child of EveryAcknowledgedPutSurvivesAKillAtAnyMoment";
-    }
-}
-
 TEST(CrashRecovery, EveryAcknowledgedPutSurvivesAKillAtAnyMoment) {
     testing::checkKilledWriterRounds(
-        "CrashRecoveryChild.*", kPlan, kRounds,
-        [](WriterProcess& writer, int round, std::mt19937& random) {
+        kPlan, kRounds, [](WriterProcess& writer, int round, std::mt19937& random) {
             // Every fourth kill may land while the box is being opened and repaired.
             return round % 4 == 0
                        ? writer.killAfterStart(std::uniform_int_distribution(0, 600)(random))

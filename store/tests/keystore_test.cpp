@@ -1,4 +1,5 @@
 #include "index/keystore.h"
+#include "support/named_case.h"
 #include "support/printers.h"
 #include "support/run_task.h"
 
@@ -8,7 +9,6 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -227,8 +227,7 @@ TEST_F(KeystoreTest, AfterCloseTheIndexStaysReadableAndEventsAreDropped) {
 }
 
 // Two open batches T1 and T2 on key "k"; T1 fails first, then T2 finishes.
-struct TwoBatchCase {
-    const char* name;
+struct TwoBatchCase : testing::NamedCase {
     std::optional<int> loaded;  // "k" before both batches, or absent
     std::optional<int> first;   // T1's frame for "k": a value, or a tombstone when absent
     std::optional<int> second;  // T2's frame, likewise
@@ -236,10 +235,6 @@ struct TwoBatchCase {
     std::optional<int> finalValue;
     Events finishEvents;
 };
-
-void PrintTo(const TwoBatchCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class TwoOpenBatches : public KeystoreTest, public ::testing::WithParamInterface<TwoBatchCase> {};
 
@@ -304,9 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         TwoBatchCase{"DeleteThenCreateThenCommit", 10, std::nullopt, 30, true, 30, {}},
         TwoBatchCase{
             "DeleteThenCreateThenCancel", 10, std::nullopt, 30, false, 10, {{"k", Value(10)}}}),
-    [](const ::testing::TestParamInfo<TwoBatchCase>& info) {
-        return std::string(info.param.name);
-    });
+    testing::caseName);
 
 }  // namespace
 }  // namespace arvex

@@ -8,6 +8,7 @@
 #include "index/change_notifier.h"
 #include "index/keystore.h"
 #include "support/frame_bytes.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,7 @@ Value nestedValue(std::size_t depth) {
     return value;
 }
 
-struct NestingCase {
-    const char* name;
+struct NestingCase : testing::NamedCase {
     bool maps;
 };
 
@@ -73,9 +73,7 @@ TEST_P(NestingLimit, FrameNestedTooDeepFailsTheLoadWithoutACut) {
 
 INSTANTIATE_TEST_SUITE_P(Containers, NestingLimit,
                          ::testing::Values(NestingCase{"Lists", false}, NestingCase{"Maps", true}),
-                         [](const ::testing::TestParamInfo<NestingCase>& info) {
-                             return info.param.name;
-                         });
+                         testing::caseName);
 
 TEST(NestingLimitOnWrite, DeeperValueIsRefusedBeforeAnyByteIsWritten) {
     TypeRegistryImpl registry;

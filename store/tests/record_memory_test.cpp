@@ -3,13 +3,13 @@
 #include "arvex/value.h"
 #include "memory/address_sanitizer.h"
 #include "memory/block_pool.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -60,16 +60,11 @@ BlockPool& testPool() {
 }
 
 // Where blocks come from: record memory as the engine uses it, and the pool behind it.
-struct MemorySource {
-    const char* name;
+struct MemorySource : testing::NamedCase {
     void* (*allocate)(std::size_t bytes);
     void (*release)(void* block, std::size_t bytes);
     std::size_t largestBlock;
 };
-
-void PrintTo(const MemorySource& source, std::ostream* out) {
-    *out << source.name;
-}
 
 class MemorySourceTest : public ::testing::TestWithParam<MemorySource> {
   protected:
@@ -154,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemorySource{"BlockPool", [](std::size_t bytes) { return testPool().allocate(bytes); },
                      [](void* block, std::size_t bytes) { testPool().release(block, bytes); },
                      BlockPool::kLargestBlock}),
-    [](const ::testing::TestParamInfo<MemorySource>& info) { return info.param.name; });
+    testing::caseName);
 
 TEST(BlockPool, TheNextBlockOfAClassReusesTheLastFreedOne) {
     // Pairs of sizes in the same 16-byte class.
@@ -215,15 +210,10 @@ TEST(RecordMemoryUnderSanitizer, HeapBlocksThatOnlyRecordMemoryPointsToAreNotLea
 }
 
 // Each misuse of a block of record memory, and the sanitizer's report of it.
-struct MisuseCase {
-    const char* name;
+struct MisuseCase : testing::NamedCase {
     void (*misuse)();
     const char* report;
 };
-
-void PrintTo(const MisuseCase& misuse, std::ostream* out) {
-    *out << misuse.name;
-}
 
 // Accesses through it are never left out.
 volatile std::byte* bytesOf(void* block) {
@@ -293,9 +283,7 @@ TEST_P(RecordMemoryMisuseDeathTest, IsReportedByTheSanitizer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Misuses, RecordMemoryMisuseDeathTest, ::testing::ValuesIn(kMisuses),
-                         [](const ::testing::TestParamInfo<MisuseCase>& info) {
-                             return info.param.name;
-                         });
+                         testing::caseName);
 
 #endif
 

@@ -7,15 +7,12 @@
 #include "support/file_size_limit.h"
 #include "support/frame_bytes.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -278,31 +275,11 @@ TEST_F(StorageBackendTest, CloseWaitsForTheWritesQueuedBeforeIt) {
     EXPECT_EQ(readFileBytes(boxFile()), written);
 }
 
-const char kChildBoxDirectory[] = "ARVEX_TEST_CHILD_BOX_DIRECTORY";
-
-// Runs only in the child process of the test below: opens the box in the directory that the
-// environment names and reports how that went.
-TEST(StorageBackendChild, OpensTheBoxNamedByTheEnvironment) {
-    const QString directory = qEnvironmentVariable(kChildBoxDirectory);
-    if (directory.isEmpty()) {
-        GTEST_SKIP() << "runs as the child of SecondProcessIsRefusedWhileTheBoxIsOpen";
-    }
-    try {
-        auto backend = runTask(BackendManager::select()->open(QStringLiteral("box"), directory));
-        std::cout << "child opened the box" << std::endl;
-    } catch (const std::system_error& error) {
-        std::cout << "child refused: " << error.code().value() << std::endl;
-    }
-}
-
-// Has a child process open the box in `directory` and expects the lock to refuse it.
+// Has a child process, the box opener program, open the box in `directory` and expects the lock
+// to refuse it.
 void expectChildRefused(const QString& directory) {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildBoxDirectory), directory);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=StorageBackendChild.*")});
+    child.start(QStringLiteral(BOX_OPENER_PROGRAM), {directory});
     ASSERT_TRUE(child.waitForFinished(-1));
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

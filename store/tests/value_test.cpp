@@ -2,6 +2,7 @@
 #include "arvex/arvex_error.h"
 #include "arvex/key.h"
 #include "support/failing_allocation.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ TEST(OrderedMap, RepeatedKeyKeepsItsFirstPlace) {
     EXPECT_EQ(*copy.find(3), Value("again"));
 }
 
-struct DoubleTextCase {
+struct DoubleTextCase : testing::NamedCase {
     double number;
     const char* text;
 };
@@ -192,15 +193,21 @@ TEST_P(DoubleText, IsShortestRoundTripInScriptLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Doubles, DoubleText,
-    ::testing::Values(DoubleTextCase{2.0, "2.0"}, DoubleTextCase{0.1, "0.1"},
-                      DoubleTextCase{-0.0, "-0.0"}, DoubleTextCase{0.35, "0.35"},
-                      DoubleTextCase{1234.5, "1234.5"}, DoubleTextCase{1e21, "1e+21"},
-                      DoubleTextCase{1e20, "100000000000000000000.0"},
-                      DoubleTextCase{1.5e-7, "1.5e-7"}, DoubleTextCase{0.000001, "0.000001"},
-                      DoubleTextCase{-2.5e300, "-2.5e+300"},
-                      DoubleTextCase{std::numeric_limits<double>::quiet_NaN(), "NaN"},
-                      DoubleTextCase{std::numeric_limits<double>::infinity(), "Infinity"},
-                      DoubleTextCase{-std::numeric_limits<double>::infinity(), "-Infinity"}));
+    ::testing::Values(
+        DoubleTextCase{"WholeKeepsItsPoint", 2.0, "2.0"},
+        DoubleTextCase{"ShortestOfOneTenth", 0.1, "0.1"},
+        DoubleTextCase{"NegativeZero", -0.0, "-0.0"},
+        DoubleTextCase{"ShortestOfTwoDecimals", 0.35, "0.35"},
+        DoubleTextCase{"IntegerPartAndFraction", 1234.5, "1234.5"},
+        DoubleTextCase{"ExponentFromOneE21", 1e21, "1e+21"},
+        DoubleTextCase{"LargestPlain", 1e20, "100000000000000000000.0"},
+        DoubleTextCase{"ExponentBelowOneMillionth", 1.5e-7, "1.5e-7"},
+        DoubleTextCase{"SmallestPlain", 0.000001, "0.000001"},
+        DoubleTextCase{"NegativeWithLargeExponent", -2.5e300, "-2.5e+300"},
+        DoubleTextCase{"NaN", std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        DoubleTextCase{"Infinity", std::numeric_limits<double>::infinity(), "Infinity"},
+        DoubleTextCase{"MinusInfinity", -std::numeric_limits<double>::infinity(), "-Infinity"}),
+    testing::caseName);
 
 TEST(ValueText, NestedValuesAndDateTimes) {
     const MapRef map = Map::make({{"a", List::make(ElementType::any, {1, 2.5, nullptr, true})}});

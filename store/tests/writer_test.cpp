@@ -6,12 +6,12 @@
 #include "format/frame.h"
 #include "registry/builtin_adapters.h"
 #include "support/error_message.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,15 +54,10 @@ const TypeRegistryImpl& defaultRegistry() {
 
 // --- Frames -------------------------------------------------------------------------------
 
-struct FrameCase {
-    const char* name;
+struct FrameCase : testing::NamedCase {
     Frame frame;
     const char* bytes;
 };
-
-void PrintTo(const FrameCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class FrameBytes : public ::testing::TestWithParam<FrameCase> {};
 
@@ -79,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"StringKeyWithTrue", Frame("a", true), "0D000000 010161 0301 6E7FA587"},
         FrameCase{"TombstoneOfIntegerKey", Frame::tombstone(7), "0D000000 0007000000 40CB918A"},
         FrameCase{"NullValueKeepsItsTypeByte", Frame("k", nullptr), "0C000000 01016B 00 1875FA0D"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::caseName);
 
 TEST(WriterFrames, EachChecksumCoversOnlyItsOwnFrame) {
     BinaryWriterImpl writer(defaultRegistry());
@@ -102,15 +97,10 @@ TEST(WriterFrames, EachChecksumCoversOnlyItsOwnFrame) {
 
 // --- Values -------------------------------------------------------------------------------
 
-struct ValueCase {
-    const char* name;
+struct ValueCase : testing::NamedCase {
     Value value;
     const char* bytes;
 };
-
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ValueBytes : public ::testing::TestWithParam<ValueCase> {};
 
@@ -157,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "10 0000000000000040"},
         ValueCase{"NegativeBigInt", BigInt(-12345), "11 06 2D3132333435"},
         ValueCase{"BigIntZero", BigInt(0), "11 01 30"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::caseName);
 
 TEST(WriterPrimitives, KeepTheLowBits) {
     BinaryWriterImpl writer(defaultRegistry());

@@ -2,29 +2,23 @@
 
 #include "pages/report/mvp06_report_page_state.h"
 
+#include "named_case.h"
 #include "qstring_printer.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-#include <string>
 #include <vector>
 
 namespace tavrel {
 
 using arvex::testing::runTask;
 
-struct FakeAction {
-    const char* name;
+struct FakeAction : arvex::testing::NamedCase {
     const char* label;
     const char* message;
 };
-
-void PrintTo(const FakeAction& action, std::ostream* out) {
-    *out << action.label;
-}
 
 class Mvp06ReportPageStateTest : public ::testing::Test {
   protected:
@@ -56,9 +50,7 @@ const FakeAction actions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Mvp06ReportPageActionTest, ::testing::ValuesIn(actions),
-                         [](const ::testing::TestParamInfo<FakeAction>& info) {
-                             return std::string(info.param.name);
-                         });
+                         arvex::testing::caseName);
 
 TEST_P(Mvp06ReportPageActionTest, IsBusyDuringTheWaitThenIdleWithTheMessage) {
     Mvp06ReportPageState state;

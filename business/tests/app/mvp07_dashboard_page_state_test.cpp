@@ -10,6 +10,7 @@
 #include "pages/dashboard/trend_chart.h"
 
 #include "arvex/arvex.h"
+#include "named_case.h"
 #include "qstring_printer.h"
 #include "rules/type_error.h"
 #include "run_task.h"
@@ -28,7 +29,6 @@
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -234,15 +234,10 @@ TEST_F(Mvp07DashboardPageStateTest, MissingMarginsCountAsZeroAndNullLogsAsEmptyM
 
 // A log without "ts" counts as made at the epoch; "All" starts at local midnight of 1 January
 // 1970, so it passes only east of UTC. Each zone runs in its own process.
-struct ZoneCase {
-    const char* name;
+struct ZoneCase : arvex::testing::NamedCase {
     const char* zone;
     bool passes;
 };
-
-void PrintTo(const ZoneCase& zone, std::ostream* out) {
-    *out << zone.zone;
-}
 
 class DashboardTimeZoneTest : public Mvp07DashboardPageStateTest,
                               public ::testing::WithParamInterface<ZoneCase> {};
@@ -270,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, DashboardTimeZoneTest,
                          ::testing::Values(ZoneCase{"Tokyo", "Asia/Tokyo", true},
                                            ZoneCase{"Utc", "UTC", false},
                                            ZoneCase{"NewYork", "America/New_York", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         arvex::testing::caseName);
 
 TEST_F(Mvp07DashboardPageStateTest, DatesAreLocal) {
     setTimeZone("Asia/Tokyo");

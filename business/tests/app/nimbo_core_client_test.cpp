@@ -3,6 +3,7 @@
 #include "app/startup/init_cloud_backend.h"
 #include "fake_plugins.h"
 
+#include "named_case.h"
 #include "run_task.h"
 #include "test_engine.h"
 
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,15 +85,10 @@ TEST_F(NimboCoreClientTest, ClientOfTheProcessInitialisesTheCoreOnce) {
     EXPECT_EQ(plugins_.calls, (Calls{initializeCore(), initializeDefaultApp()}));
 }
 
-struct HeldApps {
-    const char* name;
+struct HeldApps : arvex::testing::NamedCase {
     std::vector<QCborValue> apps;
     bool accepted;
 };
-
-void PrintTo(const HeldApps& held, std::ostream* out) {
-    *out << held.name;
-}
 
 class HeldAppsTest : public NimboCoreClientTest, public ::testing::WithParamInterface<HeldApps> {};
 
@@ -145,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {nimboApp(defaultApp, cloudOptions().toCbor()),
                   nimboApp(defaultApp, optionsWith(apiKey, "other-key"))},
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    arvex::testing::caseName);
 
 TEST_F(NimboCoreClientTest, OtherAppsHeldLeaveTheDefaultAppToMake) {
     plugins_.coreApps =

@@ -1,12 +1,12 @@
 // Starts Pellix under Wine once per scenario (DPI, app theme, arguments) and checks what the
 // program did, as the probe application, the engine's trace and the dwmapi recorder reported it.
 
+#include "named_case.h"
 #include "wine_run.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,8 +14,7 @@
 namespace host_tests {
 namespace {
 
-struct Scenario {
-    const char* name;
+struct Scenario : arvex::testing::NamedCase {
     WineStart start;
     // The outer window rectangle: the logical (10, 10) 1280 x 720 scaled by DPI / 96, truncated.
     const char* window;
@@ -25,10 +24,6 @@ struct Scenario {
     std::vector<int> darkAtCreation;
     std::vector<int> darkAfterChange;
 };
-
-void PrintTo(const Scenario& scenario, std::ostream* out) {
-    *out << scenario.name;
-}
 
 const Scenario kScenarios[] = {
     {"Dpi96DarkTheme",
@@ -216,9 +211,7 @@ TEST_P(HostStartTest, RegistersItsWindowClass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, HostStartTest, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             return std::string(info.param.name);
-                         });
+                         arvex::testing::caseName);
 
 }  // namespace
 }  // namespace host_tests

@@ -1,39 +1,17 @@
 #include "support/killed_writer.h"
 
+#include "arvex/arvex.h"
 #include "support/run_task.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
+#include <memory>
 
 namespace arvex::testing {
-
-std::vector<int> keysOfBatch(const WriterPlan& plan, int batch) {
-    // Consecutive batches overlap, so that keys are rewritten and compactions have work.
-    std::vector<int> keys;
-    for (int index = 0; index < plan.batchSize; ++index) {
-        keys.push_back((batch * 7 + index) % plan.keys);
-    }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return keys;
-}
-
-Key keyNamed(int key) {
-    return Key(QStringLiteral("key-%1").arg(key));
-}
-
-Value writtenValue(int batch, int key) {
-    // Texts of varied length, some of them not ASCII, so that frames differ in size.
-    const QString text(20 + (batch * 13 + key) % 90, QChar(u'あ' + batch % 40));
-    return Value(Map::make({{"batch", batch}, {"key", key}, {"text", text}}));
-}
 
 namespace {
 
@@ -44,42 +22,10 @@ QString contentOf(const Value& value) {
 
 }  // namespace
 
-void runWriter(const QString& directory, const WriterPlan& plan, int firstBatch) {
-    ArvexImpl engine;
-    engine.init(directory);
-    const std::shared_ptr<Box> box = runTask(engine.openBox(QStringLiteral("box")));
-    std::cout << "opened" << std::endl;
-    // Bounded, in case the parent never kills.
-    const QDeadlineTimer deadline(20'000);
-    for (int batch = firstBatch; batch < firstBatch + 100'000 && !deadline.hasExpired(); ++batch) {
-        std::vector<std::pair<Key, Value>> entries;
-        for (const int key : keysOfBatch(plan, batch)) {
-            entries.emplace_back(keyNamed(key), writtenValue(batch, key));
-        }
-        runTask(box->putAll(std::move(entries)));
-        std::cout << "acked " << batch << std::endl;
-        if (plan.compactEachBatch) {
-            runTask(box->compact());
-        }
-    }
-}
-
-bool runWriterIfChild(const WriterPlan& plan) {
-    const QString directory = qEnvironmentVariable(WriterProcess::kDirectoryVariable);
-    if (directory.isEmpty()) {
-        return false;
-    }
-    runWriter(directory, plan, qEnvironmentVariableIntValue(WriterProcess::kFirstBatchVariable));
-    return true;
-}
-
-WriterProcess::WriterProcess(const char* testFilter, const QString& directory, int firstBatch) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kDirectoryVariable), directory);
-    environment.insert(QString::fromLatin1(kFirstBatchVariable), QString::number(firstBatch));
-    process_.setProcessEnvironment(environment);
-    process_.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=") + QString::fromLatin1(testFilter)});
+WriterProcess::WriterProcess(const WriterPlan& plan, const QString& directory, int firstBatch) {
+    process_.start(QStringLiteral(BOX_WRITER_PROGRAM),
+                   {directory, QString::number(firstBatch), QString::number(plan.keys),
+                    QString::number(plan.batchSize), QString::number(plan.compactEachBatch)});
 }
 
 std::vector<int> WriterProcess::killAfterOpen(int delayMs) {
@@ -147,8 +93,7 @@ void AcknowledgedModel::checkAndAdopt(const Box& box) {
     EXPECT_EQ(box.length(), present);
 }
 
-void checkKilledWriterRounds(const char* childFilter, const WriterPlan& plan, int rounds,
-                             const Kill& kill) {
+void checkKilledWriterRounds(const WriterPlan& plan, int rounds, const Kill& kill) {
     const QTemporaryDir directory;
     const unsigned seed = std::random_device()();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
@@ -157,7 +102,7 @@ void checkKilledWriterRounds(const char* childFilter, const WriterPlan& plan, in
     int firstBatch = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
-        WriterProcess writer(childFilter, directory.path(), firstBatch);
+        WriterProcess writer(plan, directory.path(), firstBatch);
         const std::vector<int> acknowledged = kill(writer, round, random);
         const int inFlight = acknowledged.empty() ? firstBatch : acknowledged.back() + 1;
         model.acknowledge(acknowledged, inFlight);

@@ -1,58 +1,27 @@
 #pragma once
 
-// A writer process that the tests kill at random moments: this test binary run again with one
-// child test selected, writing numbered batches to the box "box" of a directory and printing
-// "acked <batch>" once each batch's put has completed. The parent replays the acknowledged
-// batches in a model and checks the reopened box against it.
+// A writer process that the tests kill at random moments: the box writer program, writing
+// numbered batches to the box "box" of a directory and printing "acked <batch>" once each
+// batch's put has completed. The parent replays the acknowledged batches in a model and checks
+// the reopened box against it.
 
-#include "arvex/arvex.h"
 #include "arvex/box.h"
-#include "arvex/key.h"
-#include "arvex/value.h"
+#include "support/writer_plan.h"
 
 #include <QProcess>
 #include <QString>
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <random>
-#include <set>
-#include <utility>
 #include <vector>
 
 namespace arvex::testing {
 
-// What a writer writes: batch b puts `batchSize` of the `keys` keys, each with a value that
-// names its batch, and then compacts the box when `compactEachBatch` is set.
-struct WriterPlan {
-    int keys;
-    int batchSize;
-    bool compactEachBatch;
-};
-
-// The keys of batch `batch`, by number.
-std::vector<int> keysOfBatch(const WriterPlan& plan, int batch);
-Key keyNamed(int key);
-// The value that batch `batch` stores under key `key`.
-Value writtenValue(int batch, int key);
-
-// The child's side: writes batches from `firstBatch` on until it is killed (or a bound is
-// reached) and reports each acknowledged one on standard output.
-void runWriter(const QString& directory, const WriterPlan& plan, int firstBatch);
-
-// A child test's body: runs the writer with the settings that its parent put in the
-// environment. Returns false, writing nothing, when the test runs without a parent.
-bool runWriterIfChild(const WriterPlan& plan);
-
-// The child process: this binary with `testFilter` selected, the writer's settings in its
-// environment.
+// The writer program, started on `directory` with `plan` from batch `firstBatch` on.
 class WriterProcess {
   public:
-    static constexpr char kDirectoryVariable[] = "ARVEX_TEST_WRITER_DIRECTORY";
-    static constexpr char kFirstBatchVariable[] = "ARVEX_TEST_WRITER_FIRST_BATCH";
-
-    WriterProcess(const char* testFilter, const QString& directory, int firstBatch);
+    WriterProcess(const WriterPlan& plan, const QString& directory, int firstBatch);
     // Waits until the child has opened the box (or ended), then `delayMs` more, and kills it
     // with SIGKILL unless it has ended. Returns the acknowledged batches, in order.
     std::vector<int> killAfterOpen(int delayMs);
@@ -91,10 +60,9 @@ class AcknowledgedModel {
 using Kill =
     std::function<std::vector<int>(WriterProcess& writer, int round, std::mt19937& random)>;
 
-// The parent's side: `rounds` rounds on one directory, each starting the child test
-// `childFilter` where the last round left off, killing it with `kill` and checking the reopened
-// box against the acknowledged batches. The seed of `random` goes into the failure messages.
-void checkKilledWriterRounds(const char* childFilter, const WriterPlan& plan, int rounds,
-                             const Kill& kill);
+// The parent's side: `rounds` rounds on one directory, each starting the writer with `plan`
+// where the last round left off, killing it with `kill` and checking the reopened box against
+// the acknowledged batches. The seed of `random` goes into the failure messages.
+void checkKilledWriterRounds(const WriterPlan& plan, int rounds, const Kill& kill);
 
 }  // namespace arvex::testing

@@ -1,5 +1,6 @@
 #include "arvex/arvex_error.h"
 #include "arvex/arvex_toolkit.h"
+#include "named_case.h"
 #include "run_task.h"
 #include "scoped_home.h"
 #include "test_engine.h"
@@ -9,25 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <stdexcept>
-#include <string>
 
 namespace arvex {
 namespace {
 
 using arvex::testing::runTask;
 
-struct JoinCase {
-    const char* name;
+struct JoinCase : testing::NamedCase {
     const char* folder;
     char separator;
     const char* joined;
 };
-
-void PrintTo(const JoinCase& join, std::ostream* out) {
-    *out << join.name;
-}
 
 class JoinPathTest : public ::testing::TestWithParam<JoinCase> {};
 
@@ -50,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"WindowsDriveRoot", "D:\\", '\\', "D:\\arvex"},
                       JoinCase{"WindowsFolderInQtForm", "C:/Users/ana/Documents/", '\\',
                                "C:/Users/ana/Documents/arvex"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::caseName);
 
 TEST(InitForToolkitTest, BoxesLieInTheSubFolderArvexOfTheDocumentsFolder) {
     const desktop::testing::ScopedHome home;
