@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 namespace tavrel::runner {
@@ -31,7 +33,17 @@ class TestReport : public QObject {
         // With Qt's threaded render loop the signal comes from the render thread: the count
         // is kept there, the items are read on this one.
         connect(
-            window, &QQuickWindow::frameSwapped, this, [this] { ++frames_; }, Qt::DirectConnection);
+            window, &QQuickWindow::frameSwapped, this,
+            [this] {
+                ++frames_;
+                if (inputWaits_.exchange(false)) {
+                    drawnAt_ = now();
+                }
+            },
+            Qt::DirectConnection);
+        // Before the items line, whose screenshot takes a while.
+        connect(window, &QQuickWindow::frameSwapped, this, &TestReport::reportDrawn,
+                Qt::QueuedConnection);
         connect(window, &QQuickWindow::frameSwapped, this, &TestReport::afterFrame,
                 Qt::QueuedConnection);
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
@@ -58,9 +70,38 @@ class TestReport : public QObject {
         write("shown frames=" + QByteArray::number(frames_.load()));
     }
 
+    static std::int64_t now() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    // From now on, the next swapped frame answers `command`.
+    void awaitFrameAfter(const QString& command) {
+        input_ = command;
+        inputAt_ = now();
+        drawnAt_ = 0;
+        inputWaits_ = true;
+    }
+
+    void reportDrawn() {
+        const std::int64_t drawnAt = drawnAt_.exchange(0);
+        if (drawnAt == 0 || input_.isEmpty()) {
+            return;
+        }
+        const double milliseconds = static_cast<double>(drawnAt - inputAt_) / 1e6;
+        write("drawn " + QByteArray::number(milliseconds, 'f', 1) + ' ' + input_.toUtf8());
+        input_.clear();
+    }
+
     // One command line of the test: "<verb> <objectName>[ <text>]".
     void run(const QString& command) {
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
+        for (const char* input : {"click", "type", "enter", "key", "keys"}) {
+            if (verb == QLatin1String(input)) {
+                awaitFrameAfter(command);
+            }
+        }
         const QString name = command.section(QLatin1Char(' '), 1, 1);
         const QString argument = command.section(QLatin1Char(' '), 2);
         if (verb == QLatin1String("grab")) {
@@ -84,6 +125,10 @@ class TestReport : public QObject {
         }
         if (verb == QLatin1String("clipboard")) {
             write("clipboard " + oneLine(QGuiApplication::clipboard()->text()).toUtf8());
+            return;
+        }
+        if (verb == QLatin1String("clipboardBytes")) {
+            write("clipboardBytes " + QGuiApplication::clipboard()->text().toUtf8().toHex());
             return;
         }
         // A person taps and looks at only what is shown; a page below the top one may have an
@@ -251,6 +296,12 @@ class TestReport : public QObject {
     QString path_;
     bool shown_ = false;
     std::atomic<int> frames_ = 0;
+    // The last input command, until a frame answers it.
+    QString input_;
+    std::int64_t inputAt_ = 0;
+    std::atomic<bool> inputWaits_ = false;
+    // When the first frame after it was swapped; 0 before.
+    std::atomic<std::int64_t> drawnAt_ = 0;
     int itemLines_ = 0;
     QStringList lastNames_;
     QByteArray command_;

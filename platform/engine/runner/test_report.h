@@ -32,8 +32,14 @@ namespace tavrel::runner {
 //   focus                          writes "focus <the objectName of the item with the focus>"
 //   clipboard                      writes "clipboard <the clipboard's text>", line breaks as
 //                                  spaces
+//   clipboardBytes                 writes "clipboardBytes <the clipboard's text as UTF-8, in
+//                                  hexadecimal>", every character as it is
 //   grab <path>                    saves the window's present frame as the image <path> and
 //                                  writes "grabbed <path>"
+// and, after each command that gives input (click, type, enter, key, keys), once the first frame
+// after it has been swapped:
+//   drawn <milliseconds> <command> the time from the input to that frame, for benchmarks; a
+//                                  later command before that frame takes its place
 // and it quits when its standard input ends, so that a test can end it cleanly.
 void startTestReport(QQuickWindow* window);
 

@@ -97,6 +97,11 @@ QString AppRunner::ask(const QString& command, const QString& prefix) {
     return answer;
 }
 
+QByteArray AppRunner::clipboardBytes() {
+    return QByteArray::fromHex(
+        ask(QStringLiteral("clipboardBytes"), QStringLiteral("clipboardBytes ")).toLatin1());
+}
+
 QString AppRunner::property(const QString& name, const QString& path) {
     const QString command = "property " + name + ' ' + path;
     return ask(command, command + ' ');
@@ -125,6 +130,17 @@ qsizetype AppRunner::waitForItem(const QString& name) {
         return false;
     });
     return found;
+}
+
+bool AppRunner::waitForPageInPlace() {
+    for (int round = 0; round < 200 && running(); ++round) {
+        if (property(QStringLiteral("navigator"), QStringLiteral("busy")) ==
+            QStringLiteral("false")) {
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 bool AppRunner::keepScreenshot(qsizetype itemsIndex, const QString& path) const {

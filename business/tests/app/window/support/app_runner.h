@@ -42,12 +42,17 @@ class AppRunner {
     // The value of a property (or dotted path of them) of the shown item `name`, as text.
     QString property(const QString& name, const QString& path);
     QString clipboard() { return ask(QStringLiteral("clipboard"), QStringLiteral("clipboard ")); }
+    // The clipboard's text as UTF-8, byte for byte.
+    QByteArray clipboardBytes();
     // Presses `key` until the item `name` has the focus, at most `presses` times; whether it
     // got it.
     bool moveFocusTo(const QString& name, const QString& key = QStringLiteral("Tab"),
                      int presses = 30);
     // Waits until a frame shows the item `name`; its "items" line's index, or -1.
     qsizetype waitForItem(const QString& name);
+    // Waits until the navigator has no page sliding in or out, as it takes no presses before;
+    // whether that came.
+    bool waitForPageInPlace();
     // Copies the frame of the report's "items" line at `itemsIndex` to `path`.
     bool keepScreenshot(qsizetype itemsIndex, const QString& path) const;
     // Saves the window's present frame as `path`, once the runner says it did.
