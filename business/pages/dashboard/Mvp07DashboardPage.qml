@@ -151,6 +151,9 @@ Page {
                     readonly property real labelColumn: 46
                     readonly property real labelRow: 28
                     readonly property real span: page.state.xEnd - page.state.xStart
+                    // The plot's pixel columns: the lines get a few points for each.
+                    readonly property int columns:
+                        Math.max(1, Math.ceil(chart.plotArea.width * Screen.devicePixelRatio))
 
                     // How far from a touch, in pixels, a line's point still counts as touched.
                     readonly property real touchDistance: 10
@@ -177,11 +180,12 @@ Page {
                         tip.visible = true;
                     }
                     function fill() {
-                        page.state.fillChart(gmLine, omLine, gmTarget, omTarget);
+                        page.state.fillChart(gmLine, omLine, gmTarget, omTarget, trend.columns);
                     }
 
                     anchors.fill: parent
                     visible: page.state.hasData
+                    onColumnsChanged: fill()
 
                     ChartView {
                         id: chart

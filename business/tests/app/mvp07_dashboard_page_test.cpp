@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -219,6 +221,51 @@ TEST_F(Mvp07DashboardUnevenLogsTest, MarginLinesNeverRunBackInTimeNorPastTheirPo
         }
         testing::expectMonotoneThrough(points, line(index)->points());
     }
+}
+
+// Thousands of logs an hour apart over a plot some hundreds of pixels wide, with margins that
+// jump about and one high and one low log among them.
+class Mvp07DashboardManyLogsTest : public Mvp07DashboardPageTest {
+  protected:
+    static constexpr int count = 5000;
+    static constexpr int high = 2500;
+    static constexpr int low = 2600;
+
+    std::vector<Log> storedLogs() const override {
+        std::vector<Log> logs;
+        for (int at = 0; at < count; ++at) {
+            const double gm = at == high  ? 0.9
+                              : at == low ? -0.3
+                                          : 0.2 + 0.3 * std::fmod(at * 0.618, 1.0);
+            logs.push_back({(count - at) / 24.0, gm, 0.1});
+        }
+        return logs;
+    }
+};
+
+// Each margin line gets at most four points per pixel column, the extremes among them; the
+// summary still counts every log.
+TEST_F(Mvp07DashboardManyLogsTest, MarginLinesGetAFewPointsPerPixelColumnWithEveryExtreme) {
+    click("chipAll");
+    click("smoothChip");
+    const double columns = chart_->property("plotArea").toRectF().width();
+    ASSERT_GT(columns, 100);
+    const QList<QPointF> drawn = line(0)->points();
+
+    // The curve adds at most its 240 samples across the range.
+    EXPECT_LE(drawn.size(), 4 * columns + 240);
+    EXPECT_GE(drawn.size(), columns);
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end(),
+                               [](QPointF a, QPointF b) { return a.x() < b.x(); }));
+    const std::vector<Log> logs = storedLogs();
+    for (const int at : {0, high, low, count - 1}) {
+        const QPointF log(static_cast<double>(tsOf(logs[at])), logs[at].gm);
+        EXPECT_TRUE(drawn.contains(log)) << at;
+    }
+    EXPECT_EQ(findItem(page_.get(), QStringLiteral("gmTileMax"))->property("text"),
+              QStringLiteral("90.0%"));
+    EXPECT_EQ(findItem(page_.get(), QStringLiteral("gmTileMin"))->property("text"),
+              QStringLiteral("-30.0%"));
 }
 
 // A stored log of another shape stops the reload at creation and at a chip tap. The error
