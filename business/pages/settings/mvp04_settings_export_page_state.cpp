@@ -1,5 +1,6 @@
 #include "pages/settings/mvp04_settings_export_page_state.h"
 
+#include "pages/common/large_text.h"
 #include "pages/common/unawaited.h"
 #include "pages/settings/pin_record.h"
 #include "records/app_boxes.h"
@@ -95,8 +96,9 @@ QCoro::Task<> Mvp04SettingsExportPageState::_exportCsvPreview() {
             // Room for every row at a quarter more than the first, so that the text of many
             // logs is not copied again each time it outgrows its memory.
             const auto rowLength = static_cast<double>(csv.size() - before);
-            csv.reserve(csv.size() +
-                        static_cast<qsizetype>(rowLength * 1.25 * static_cast<double>(count - 1)));
+            reserveLargeText(
+                csv, csv.size() +
+                         static_cast<qsizetype>(rowLength * 1.25 * static_cast<double>(count - 1)));
         }
     }
     csv_ = std::move(csv);
