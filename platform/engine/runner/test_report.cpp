@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -22,6 +23,9 @@
 
 namespace tavrel::runner {
 namespace {
+
+// How long no frame comes before the window counts as settled.
+constexpr std::int64_t settleNanoseconds = 100000000;
 
 class TestReport : public QObject {
   public:
@@ -36,8 +40,10 @@ class TestReport : public QObject {
             window, &QQuickWindow::frameSwapped, this,
             [this] {
                 ++frames_;
+                const std::int64_t swappedAt = now();
+                lastSwapAt_ = swappedAt;
                 if (inputWaits_.exchange(false)) {
-                    drawnAt_ = now();
+                    drawnAt_ = swappedAt;
                 }
             },
             Qt::DirectConnection);
@@ -46,6 +52,9 @@ class TestReport : public QObject {
                 Qt::QueuedConnection);
         connect(window, &QQuickWindow::frameSwapped, this, &TestReport::afterFrame,
                 Qt::QueuedConnection);
+        settle_.setSingleShot(true);
+        settle_.setInterval(static_cast<int>(settleNanoseconds / 1000000));
+        connect(&settle_, &QTimer::timeout, this, &TestReport::reportSettled);
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
         connect(input, &QSocketNotifier::activated, this, [this, input] {
             char byte = 0;
@@ -82,9 +91,19 @@ class TestReport : public QObject {
         inputAt_ = now();
         drawnAt_ = 0;
         inputWaits_ = true;
+        settling_ = command;
+        restartSettling();
+    }
+
+    void restartSettling() {
+        settleDueAt_ = now() + settleNanoseconds;
+        settle_.start();
     }
 
     void reportDrawn() {
+        if (!settling_.isEmpty()) {
+            restartSettling();
+        }
         const std::int64_t drawnAt = drawnAt_.exchange(0);
         if (drawnAt == 0 || input_.isEmpty()) {
             return;
@@ -92,6 +111,21 @@ class TestReport : public QObject {
         const double milliseconds = static_cast<double>(drawnAt - inputAt_) / 1e6;
         write("drawn " + QByteArray::number(milliseconds, 'f', 1) + ' ' + input_.toUtf8());
         input_.clear();
+    }
+
+    // No frame for a while: the last one, if one came after the input, shows what it did. A
+    // timer that comes late found the thread busy, maybe with work for a frame yet to come.
+    void reportSettled() {
+        const std::int64_t lastSwapAt = lastSwapAt_;
+        const std::int64_t at = now();
+        if (lastSwapAt <= inputAt_ || at - settleDueAt_ > settleNanoseconds / 5 ||
+            at - lastSwapAt < settleNanoseconds) {
+            restartSettling();
+            return;
+        }
+        const double milliseconds = static_cast<double>(lastSwapAt - inputAt_) / 1e6;
+        write("settled " + QByteArray::number(milliseconds, 'f', 1) + ' ' + settling_.toUtf8());
+        settling_.clear();
     }
 
     // One command line of the test: "<verb> <objectName>[ <text>]".
@@ -302,6 +336,11 @@ class TestReport : public QObject {
     std::atomic<bool> inputWaits_ = false;
     // When the first frame after it was swapped; 0 before.
     std::atomic<std::int64_t> drawnAt_ = 0;
+    std::atomic<std::int64_t> lastSwapAt_ = 0;
+    // The last input command until no frame has come for a while.
+    QString settling_;
+    QTimer settle_;
+    std::int64_t settleDueAt_ = 0;
     int itemLines_ = 0;
     QStringList lastNames_;
     QByteArray command_;

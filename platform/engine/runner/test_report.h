@@ -40,6 +40,10 @@ namespace tavrel::runner {
 // after it has been swapped:
 //   drawn <milliseconds> <command> the time from the input to that frame, for benchmarks; a
 //                                  later command before that frame takes its place
+// and, once no frame has come for 100 ms after such a command:
+//   settled <milliseconds> <command>  the time from the input to the last frame before that,
+//                                  for work that an item finishes on a later frame (a chart
+//                                  draws its picture on an event after the first frame)
 // and it quits when its standard input ends, so that a test can end it cleanly.
 void startTestReport(QQuickWindow* window);
 
