@@ -1,24 +1,10 @@
-#include "pages/dashboard/trend_chart.h"
+#include "pages/dashboard/chart_pens.h"
 
 #include <QPen>
 
-#include <stdexcept>
-
 namespace tavrel {
-namespace {
 
-template <class T>
-T& required(T* object, const char* what) {
-    if (object == nullptr) {
-        throw std::invalid_argument(what);
-    }
-    return *object;
-}
-
-}  // namespace
-
-void TrendChart::setLinePen(QXYSeries* series, qreal width, const QList<qreal>& dashes) {
-    QXYSeries& line = required(series, "No line to set the pen of.");
+void setLinePen(QXYSeries& line, qreal width, const QList<qreal>& dashes) {
     QPen pen = line.pen();
     pen.setWidthF(width);
     if (dashes.isEmpty()) {
@@ -35,12 +21,11 @@ void TrendChart::setLinePen(QXYSeries* series, qreal width, const QList<qreal>& 
     line.setPen(pen);
 }
 
-void TrendChart::setGridPen(QAbstractAxis* axis, qreal width, const QColor& color) {
-    QAbstractAxis& target = required(axis, "No axis to set the grid pen of.");
-    QPen pen = target.gridLinePen();
+void setGridPen(QAbstractAxis& axis, qreal width, const QColor& color) {
+    QPen pen = axis.gridLinePen();
     pen.setWidthF(width);
     pen.setColor(color);
-    target.setGridLinePen(pen);
+    axis.setGridLinePen(pen);
 }
 
 }  // namespace tavrel

@@ -8,7 +8,7 @@
 #include "pages/dashboard/chart_range.h"
 #include "pages/dashboard/date_format.h"
 #include "pages/dashboard/touched_point.h"
-#include "pages/dashboard/trend_chart.h"
+#include "pages/dashboard/chart_pens.h"
 
 #include "arvex/arvex.h"
 #include "qstring_printer.h"
@@ -546,11 +546,11 @@ TEST(TouchedPointTest, IsTheDataPointNearestInXWithinTheDistance) {
     EXPECT_EQ(touchedPoint({}, 3, 6), std::nullopt);
 }
 
-TEST(TrendChartTest, DashedPenKeepsItsColourAndCountsDashesInPixels) {
+TEST(ChartPensTest, DashedPenKeepsItsColourAndCountsDashesInPixels) {
     QLineSeries line;
     QPen coloured(QColor(Qt::red));
     line.setPen(coloured);
-    TrendChart::setLinePen(&line, 1.2, {6, 4});
+    setLinePen(line, 1.2, {6, 4});
 
     EXPECT_EQ(line.pen().color(), QColor(Qt::red));
     EXPECT_DOUBLE_EQ(line.pen().widthF(), 1.2);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +164,40 @@ TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInTheme
     EXPECT_EQ(y->max(), 0.6);
     EXPECT_EQ(y->tickCount(), 7);
     EXPECT_DOUBLE_EQ(x->gridLinePen().widthF(), 0.5);
+}
+
+// The chart paints its lines where they map to: a pixel of each line's colour lies on it at its
+// first point, and none there on a chart without lines.
+TEST_F(Mvp07DashboardPageTest, ChartPaintsEachLineWhereItsPointsMapTo) {
+    const auto paintedAt = [this](QXYSeries* series, QPointF value) {
+        QPointF position;
+        QMetaObject::invokeMethod(chart_, "mapToPosition", Q_RETURN_ARG(QPointF, position),
+                                  Q_ARG(QPointF, value), Q_ARG(QAbstractSeries*, series));
+        const QPoint at = chart_->mapToScene(position).toPoint();
+        const QImage shown = window_.grabWindow();
+        const QColor colour = series->pen().color();
+        // Antialiasing blends the edges; the middle of the line has its colour.
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor pixel = shown.pixelColor(at + QPoint(dx, dy));
+                if (std::abs(pixel.red() - colour.red()) +
+                        std::abs(pixel.green() - colour.green()) +
+                        std::abs(pixel.blue() - colour.blue()) <
+                    24) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const double first = static_cast<double>(now_ - 3 * day);
+    const QPointF points[] = {{first, 0.30}, {first, 0.10}, {first, 0.35}, {first, 0.10}};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(paintedAt(line(index), points[index]));
+    }
+    // The same place in the middle of the plot, where no line runs, has none of their colours.
+    EXPECT_FALSE(paintedAt(line(0), QPointF(first + day, 0.55)));
 }
 
 TEST_F(Mvp07DashboardPageTest, HoveringShowsOneItemForEachLineWithAPointAtThatX) {
