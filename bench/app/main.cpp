@@ -197,8 +197,10 @@ void benchmarkDashboardPress(const QString& boxFolder, std::size_t logs, std::ve
         press.push_back(inFreshHome(boxFolder, pressDashboardAll));
     }
     const double seconds = medianOf(press);
-    rows.push_back({QStringLiteral("Dashboard \"All\" in the app, press to the next frame"),
-                    logsText(logs), seconds, QStringLiteral("from the default 30 days; smoothed"),
+    rows.push_back({QStringLiteral("Dashboard \"All\" in the app, press to the drawn chart"),
+                    logsText(logs), seconds,
+                    QStringLiteral("from the default 30 days, smoothed; to the frame that shows "
+                                   "the new chart"),
                     below(seconds, kDashboardFrameGoal)});
 }
 

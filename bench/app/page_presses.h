@@ -20,7 +20,8 @@ struct PreviewPress {
 // preview with the keyboard.
 PreviewPress pressCsvPreview(const QString& home);
 
-// Opens the dashboard from the home page and presses its chip "All".
+// Opens the dashboard from the home page and presses its chip "All"; the time runs to the last
+// frame before the window rests, the one that shows the chart of all logs.
 double pressDashboardAll(const QString& home);
 
 }  // namespace tavrel::bench
