@@ -80,7 +80,8 @@ std::unique_ptr<AppRun> runApp() {
         run->shown["home snack bar"] =
             runner.textOf("snackBarText", "Arvex（adviceLogs）に保存しました。");
         runner.send(QStringLiteral("click settingsButton"));
-        run->openedPage = runner.waitForItem(pageName) != -1;
+        // The page takes presses once it has come to rest.
+        run->openedPage = runner.waitForItem(pageName) != -1 && runner.waitForPageInPlace();
     }
     if (run->openedPage) {
         useSettingsPage(runner, run->shown);
