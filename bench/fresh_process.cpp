@@ -4,6 +4,8 @@
 #include "leveldb_side.h"
 #include "sqlite_side.h"
 
+#include "arvex/arvex.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
@@ -20,6 +22,7 @@ namespace {
 
 const QString kArvexOpen = QStringLiteral("arvex-open");
 const QString kLevelDbOpenAndScan = QStringLiteral("leveldb-open-and-scan");
+const QString kLevelDbOpenScanAndDecode = QStringLiteral("leveldb-open-scan-and-decode");
 const QString kSqliteOpenAndSelect = QStringLiteral("sqlite-open-and-select");
 
 QString nameOf(ChildLoad load) {
@@ -28,6 +31,8 @@ QString nameOf(ChildLoad load) {
             return kArvexOpen;
         case ChildLoad::levelDbOpenAndScan:
             return kLevelDbOpenAndScan;
+        case ChildLoad::levelDbOpenScanAndDecode:
+            return kLevelDbOpenScanAndDecode;
         case ChildLoad::sqliteOpenAndSelect:
             return kSqliteOpenAndSelect;
     }
@@ -49,9 +54,7 @@ std::int64_t residentBytes() {
 ChildResult runInFreshProcess(ChildLoad load, const QString& path, std::size_t expectedCount) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"),
-                 nameOf(load), path,
-                 QString::number(expectedCount)});
+                {QStringLiteral("--child"), nameOf(load), path, QString::number(expectedCount)});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
         child.exitCode() != 0) {
         throw std::runtime_error("the child load failed: " +
@@ -67,8 +70,9 @@ ChildResult runInFreshProcess(ChildLoad load, const QString& path, std::size_t e
 
 int runChild(const QStringList& arguments) {
     if (arguments.size() != 3) {
-        std::cerr << "usage: arvex_bench --child arvex-open|leveldb-open-and-scan|sqlite-open-and-select "
-                     "PATH COUNT\n";
+        std::cerr << "usage: arvex_bench --child "
+                     "arvex-open|leveldb-open-and-scan|leveldb-open-scan-and-decode|"
+                     "sqlite-open-and-select PATH COUNT\n";
         return 2;
     }
     const QString& load = arguments[0];
@@ -82,6 +86,10 @@ int runChild(const QStringList& arguments) {
         seconds = timeArvexOpen(path, count, measure);
     } else if (load == kLevelDbOpenAndScan) {
         seconds = timeLevelDbOpenAndScan(path.toStdString(), count, measure);
+    } else if (load == kLevelDbOpenScanAndDecode) {
+        // The registry that a box decodes with: the engine entry object.
+        const arvex::ArvexImpl registry;
+        seconds = timeLevelDbOpenScanAndDecode(path.toStdString(), registry, count, measure);
     } else if (load == kSqliteOpenAndSelect) {
         seconds = timeSqliteOpenAndSelect(path.toStdString(), count);
         measure();

@@ -11,7 +11,12 @@
 
 namespace tavrel::bench {
 
-enum class ChildLoad { arvexOpen, levelDbOpenAndScan, sqliteOpenAndSelect };
+enum class ChildLoad {
+    arvexOpen,
+    levelDbOpenAndScan,
+    levelDbOpenScanAndDecode,
+    sqliteOpenAndSelect
+};
 
 struct ChildResult {
     double seconds = 0;

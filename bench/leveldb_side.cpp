@@ -1,5 +1,6 @@
 #include "leveldb_side.h"
 
+#include "block_decoder.h"
 #include "record_bytes.h"
 #include "stopwatch.h"
 
@@ -7,7 +8,10 @@
 #include <leveldb/write_batch.h>
 
 #include <memory>
+#include <span>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tavrel::bench {
 
@@ -25,6 +29,38 @@ std::unique_ptr<leveldb::DB> openDb(const std::string& path) {
     leveldb::DB* db = nullptr;
     check(leveldb::DB::Open(options, path, &db));
     return std::unique_ptr<leveldb::DB>(db);
+}
+
+// Seconds for opening the database, visiting every record with `visit` (key and value) and then
+// calling `finish`. Checks the count; `whileOpen` runs after the timed part, before the
+// database is closed.
+template <class Visit, class Finish>
+double timeOpenAndVisit(const std::string& path, std::size_t expectedCount, Visit visit,
+                        Finish finish, const std::function<void()>& whileOpen) {
+    const Stopwatch stopwatch;
+    const std::unique_ptr<leveldb::DB> db = openDb(path);
+    std::size_t count = 0;
+    {
+        const std::unique_ptr<leveldb::Iterator> iterator(db->NewIterator(leveldb::ReadOptions()));
+        for (iterator->SeekToFirst(); iterator->Valid(); iterator->Next()) {
+            visit(iterator->key(), iterator->value());
+            ++count;
+        }
+        check(iterator->status());
+    }
+    finish();
+    const double seconds = stopwatch.seconds();
+    if (count != expectedCount) {
+        throw std::logic_error("LevelDB did not give every record back");
+    }
+    if (whileOpen) {
+        whileOpen();
+    }
+    return seconds;
+}
+
+std::span<const std::uint8_t> bytesOf(const leveldb::Slice& slice) {
+    return {reinterpret_cast<const std::uint8_t*>(slice.data()), slice.size()};
 }
 
 }  // namespace
@@ -58,24 +94,32 @@ void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,
 
 double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount,
                               const std::function<void()>& whileOpen) {
-    const Stopwatch stopwatch;
-    const std::unique_ptr<leveldb::DB> db = openDb(path);
-    std::size_t count = 0;
     std::size_t bytes = 0;
-    {
-        const std::unique_ptr<leveldb::Iterator> iterator(db->NewIterator(leveldb::ReadOptions()));
-        for (iterator->SeekToFirst(); iterator->Valid(); iterator->Next()) {
-            bytes += iterator->key().size() + iterator->value().size();
-            ++count;
-        }
-        check(iterator->status());
+    const double seconds = timeOpenAndVisit(
+        path, expectedCount,
+        [&](const leveldb::Slice& key, const leveldb::Slice& value) {
+            bytes += key.size() + value.size();
+        },
+        [] {}, whileOpen);
+    if (bytes == 0) {
+        throw std::logic_error("LevelDB gave empty records back");
     }
-    const double seconds = stopwatch.seconds();
-    if (count != expectedCount || bytes == 0) {
-        throw std::logic_error("LevelDB did not give every record back");
-    }
-    if (whileOpen) {
-        whileOpen();
+    return seconds;
+}
+
+double timeLevelDbOpenScanAndDecode(const std::string& path, const arvex::TypeRegistry& registry,
+                                    std::size_t expectedCount,
+                                    const std::function<void()>& whileOpen) {
+    BlockDecoder decoder(registry, expectedCount);
+    std::vector<BlockDecoder::Record> records;
+    const double seconds = timeOpenAndVisit(
+        path, expectedCount,
+        [&](const leveldb::Slice& key, const leveldb::Slice& value) {
+            decoder.add(bytesOf(key), bytesOf(value));
+        },
+        [&] { records = decoder.finish(); }, whileOpen);
+    if (records.empty() || !records.front().second.holds<arvex::MapRef>()) {
+        throw std::logic_error("LevelDB gave no maps back");
     }
     return seconds;
 }

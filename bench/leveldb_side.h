@@ -28,4 +28,11 @@ void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,
 double timeLevelDbOpenAndScan(const std::string& path, std::size_t expectedCount,
                               const std::function<void()>& whileOpen = {});
 
+// The same, and each record given back as the app reads it from a box: its key decoded from
+// UTF-8 and its value decoded into maps and values by the engine's own reader, all of them kept
+// until `whileOpen` has run.
+double timeLevelDbOpenScanAndDecode(const std::string& path, const arvex::TypeRegistry& registry,
+                                    std::size_t expectedCount,
+                                    const std::function<void()>& whileOpen = {});
+
 }  // namespace tavrel::bench

@@ -73,7 +73,7 @@ const std::vector<const arvex::Value*>& TextKeyedFieldReader::read(const arvex::
     return fields_;
 }
 
-void TextKeyedFieldReader::match(const std::shared_ptr<arvex::MapKeys>& keys) {
+void TextKeyedFieldReader::match(const std::shared_ptr<const arvex::MapKeys>& keys) {
     positions_.assign(names_.size(), -1);
     for (std::size_t position = 0; position < keys->size(); ++position) {
         const QString& text = (*keys)[position].asString();
@@ -84,7 +84,6 @@ void TextKeyedFieldReader::match(const std::shared_ptr<arvex::MapKeys>& keys) {
             }
         }
     }
-    keys->markShared();
     matchedKeys_ = keys;
 }
 

@@ -19,21 +19,21 @@ arvex::MapRef copyTextKeyedMap(const arvex::Value& stored, const char* what);
 // Reads what a copy of record after record would hold under each of `names`. Records that share
 // their keys, as the records of one box mostly do, are checked and matched by name once.
 class TextKeyedFieldReader {
-public:
+  public:
     TextKeyedFieldReader(std::vector<QString> names, const char* what);
 
     // By position, the stored value under each name, or nullptr for a missing key; it holds
     // until the next read. Checks and throws as copyTextKeyedMap does, without copying.
     const std::vector<const arvex::Value*>& read(const arvex::Value& stored);
 
-private:
-    void match(const std::shared_ptr<arvex::MapKeys>& keys);
+  private:
+    void match(const std::shared_ptr<const arvex::MapKeys>& keys);
 
     std::vector<QString> names_;
     const char* what_;
-    // The keys last matched (marked shared, so no map changes them any more), and the position
+    // The keys last matched (handed out by their map, so they never change), and the position
     // of each name among them, or -1.
-    std::shared_ptr<arvex::MapKeys> matchedKeys_;
+    std::shared_ptr<const arvex::MapKeys> matchedKeys_;
     std::vector<std::ptrdiff_t> positions_;
     std::vector<const arvex::Value*> fields_;
 };

@@ -1,6 +1,7 @@
 // Runs the Linux runner once, over the probe application, in a copy of the bundle, and checks
 // what the probe and the engine's trace saw. Needs an X display (the test runs under xvfb-run).
 
+#include "process_end.h"
 #include "runner_environment.h"
 #include "text_lines.h"
 
@@ -47,11 +48,7 @@ std::unique_ptr<RunnerRun> runRunner() {
     // Started from another folder: the runner finds "data" beside itself, not in the working one.
     runner.setWorkingDirectory(home.path());
     runner.start(QStringLiteral(PROBE_BUNDLE "/tavrel"), arguments);
-    // A guard against a runner that never ends, not a time limit under test.
-    if (!runner.waitForFinished(120000)) {
-        runner.kill();
-        runner.waitForFinished();
-    }
+    desktop::testing::waitForEndOrKill(runner, 120000);
     run->exitStatus = runner.exitStatus();
     run->exitCode = runner.exitCode();
     run->errors = runner.readAllStandardError().toStdString();

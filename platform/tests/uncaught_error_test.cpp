@@ -1,5 +1,5 @@
-#include "desktop/running_engine.h"
 #include "desktop/uncaught_error.h"
+#include "desktop/running_engine.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -13,19 +13,21 @@ namespace {
 
 struct Logged {
     QtMsgType type;
-    QString category;
     QString text;
+    // The line as Qt's default handler writes it to the standard error stream.
+    QString line;
 };
 
 std::vector<Logged>* logged = nullptr;
 
 void keep(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    logged->push_back({type, QString::fromUtf8(context.category), text});
+    logged->push_back({type, text, qFormatLogMessage(type, context, text)});
 }
 
 // An uncaught error is a critical message of Qt's logging, so that it reaches whatever the
-// process logs to (the console, or the journal when a launcher started the app).
-TEST(UncaughtErrorTest, ErrorIsACriticalMessageOfItsOwnCategory) {
+// process logs to (the console, or the journal when a launcher started the app), on a line of
+// its own that begins with "Unhandled exception: ", with no category name before it.
+TEST(UncaughtErrorTest, ErrorIsACriticalMessageOnALineThatBeginsWithUnhandledException) {
     ASSERT_EQ(desktop::RunningEngine::current(), nullptr);
     std::vector<Logged> messages;
     logged = &messages;
@@ -38,7 +40,7 @@ TEST(UncaughtErrorTest, ErrorIsACriticalMessageOfItsOwnCategory) {
     ASSERT_EQ(messages.size(), 2u);
     for (const Logged& message : messages) {
         EXPECT_EQ(message.type, QtCriticalMsg);
-        EXPECT_EQ(message.category, QStringLiteral("desktop.uncaught"));
+        EXPECT_EQ(message.line, message.text);
     }
     EXPECT_EQ(messages[0].text, QStringLiteral("Unhandled exception: The box is gone."));
     EXPECT_EQ(messages[1].text,

@@ -1,11 +1,13 @@
-// Writes the fuzzer's seed corpus: a few small box files that the engine's own writer encodes,
-// covering every stored value kind, both key kinds, rewritten keys, tombstones and a cut tail.
+// Writes the fuzzers' seed corpus: a few small box files that the engine's own writer encodes,
+// covering every stored value kind, both key kinds, rewritten keys, tombstones, a cut tail,
+// records that share map keys and short texts, and values at the nesting limit.
 //
 //   make_fuzz_seeds DIRECTORY
 
 #include "arvex/arvex.h"
 #include "arvex/arvex_list.h"
 #include "format/binary_writer_impl.h"
+#include "format/box_format.h"
 #include "format/frame.h"
 
 #include <QFile>
@@ -53,6 +55,34 @@ Value adviceLog(std::int64_t ts, const char* tone, double sales) {
                             {"updatedAt", ts}}));
 }
 
+// A record whose map keys and short texts come again in the records around it, at several depths.
+Value sharingRecord(int number) {
+    const Value tone = number % 2 == 0 ? "hot" : "dry";
+    // 16 and 17 bytes: the longest text that is shared, and the shortest that is not.
+    const Value note = number % 3 == 0 ? "sixteen-bytes-ok" : "seventeen-bytes-x";
+    Value inner = Value(Map::make({{"k", number}, {"tone", tone}}));
+    for (int depth = 0; depth < 5; ++depth) {
+        inner = Value(Map::make({{"depth", depth}, {"inner", inner}, {"note", note}}));
+    }
+    return Value(Map::make({{"ts", number},
+                            {"tone", tone},
+                            {1, note},
+                            {2.5, Value()},
+                            {true, List::make(ElementType::any, {tone, note, inner})},
+                            {"inner", inner}}));
+}
+
+// Lists and maps nested to the deepest level that a box stores, a typed list innermost: only
+// general lists and maps count as levels.
+Value deepestValue(bool innermostIsMap) {
+    Value inner = Value(List::make(ElementType::integer, {1, 2}));
+    for (std::size_t level = 0; level < arvex::format::kMaxNestingDepth; ++level) {
+        inner = innermostIsMap && level == 0 ? Value(Map::make({{"typed", inner}}))
+                                             : Value(List::make(ElementType::any, {inner}));
+    }
+    return inner;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +122,19 @@ int main(int argc, char** argv) {
         Frame(Key("k"), Value(1)), Frame(Key("k"), Value(2)),      Frame::tombstone(Key("k")),
         Frame::tombstone(Key(7)),  Frame(Key("k"), Value("back")),
     };
+    std::vector<Frame> sharing;
+    for (int number = 0; number < 4; ++number) {
+        sharing.emplace_back(Key(number), sharingRecord(number));
+    }
+    // The same keys in another order, one key more, and one key fewer.
+    sharing.emplace_back(Key("reordered"), Value(Map::make({{"tone", "hot"}, {"ts", 9}})));
+    sharing.emplace_back(Key("more"),
+                         Value(Map::make({{"ts", 9}, {"tone", "hot"}, {"extra", "x"}})));
+    sharing.emplace_back(Key("fewer"), Value(Map::make({{"ts", 9}})));
+    const std::vector<Frame> deepest{
+        Frame(Key("lists"), deepestValue(false)),
+        Frame(Key("map"), deepestValue(true)),
+    };
     std::vector<std::uint8_t> cutTail = encode(registry, adviceLogs);
     cutTail.resize(cutTail.size() - 5);
 
@@ -99,6 +142,8 @@ int main(int argc, char** argv) {
         save(directory + QStringLiteral("/advice_logs.arvex"), encode(registry, adviceLogs)) &&
         save(directory + QStringLiteral("/every_kind.arvex"), encode(registry, everyKind)) &&
         save(directory + QStringLiteral("/rewritten.arvex"), encode(registry, rewritten)) &&
+        save(directory + QStringLiteral("/shared_keys.arvex"), encode(registry, sharing)) &&
+        save(directory + QStringLiteral("/deepest.arvex"), encode(registry, deepest)) &&
         save(directory + QStringLiteral("/cut_tail.arvex"), cutTail);
     if (!saved) {
         std::cerr << "cannot write the seeds into " << argv[1] << std::endl;

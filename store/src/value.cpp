@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace arvex {
 
@@ -24,7 +25,9 @@ std::size_t hashDouble(double number) {
     return std::hash<double>{}(number == 0.0 ? 0.0 : number);
 }
 
-bool sameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool sameDouble(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 // The double as an integer when it is one exactly.
 std::optional<std::int64_t> exactInteger(double number) {
@@ -110,22 +113,21 @@ std::size_t hashValue(const Value& value) {
     }
     const std::size_t kind = value.kind_ * 0x9e3779b97f4a7c15ull;
     return kind ^ value.visit([](const auto& held) -> std::size_t {
-               using Held = std::decay_t<decltype(held)>;
-               if constexpr (std::is_same_v<Held, std::monostate>) {
-                   return 0;
-               } else if constexpr (std::is_same_v<Held, double>) {
-                   return hashDouble(held);
-               } else if constexpr (std::is_same_v<Held, QString>) {
-                   return qHash(held);
-               } else if constexpr (std::is_base_of_v<DateTime, Held>) {
-                   return std::hash<std::int64_t>{}(held.microsecondsSinceEpoch) ^
-                          (held.isUtc ? 1u : 0u);
-               } else if constexpr (std::is_same_v<Held, BigInt>) {
-                   return std::hash<std::string>{}(held.get_str(16));
-               } else {
-                   return std::hash<Held>{}(held);
-               }
-           });
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::monostate>) {
+            return 0;
+        } else if constexpr (std::is_same_v<Held, double>) {
+            return hashDouble(held);
+        } else if constexpr (std::is_same_v<Held, QString>) {
+            return qHash(held);
+        } else if constexpr (std::is_base_of_v<DateTime, Held>) {
+            return std::hash<std::int64_t>{}(held.microsecondsSinceEpoch) ^ (held.isUtc ? 1u : 0u);
+        } else if constexpr (std::is_same_v<Held, BigInt>) {
+            return std::hash<std::string>{}(held.get_str(16));
+        } else {
+            return std::hash<Held>{}(held);
+        }
+    });
 }
 
 // Takes values that nest lists and maps apart one level at a time, children before their
@@ -142,9 +144,10 @@ struct NestedValues {
     static void takeEntries(Map& map, std::vector<Value>& pending) {
         std::ranges::move(map.values_, std::back_inserter(pending));
         map.values_.clear();
-        // Keys that other maps share stay with them.
+        // Keys that other maps share stay with them. The last holder may take them apart: a
+        // map made them, not const.
         if (map.keys_ != nullptr && map.keys_.use_count() == 1) {
-            takeKeys(*map.keys_, pending);
+            takeKeys(const_cast<MapKeys&>(*map.keys_), pending);
         }
         map.keys_.reset();
     }
@@ -158,7 +161,8 @@ struct NestedValues {
 
     // A list or map that others still share keeps its children.
     static void takeChildrenOfLastOwner(const Value& value, std::vector<Value>& pending) {
-        if (value.isShared() && value.payload_.shared->owners.load(std::memory_order_acquire) != 1) {
+        if (value.isShared() &&
+            value.payload_.shared->owners.load(std::memory_order_acquire) != 1) {
             return;
         }
         if (const ListRef* list = value.getIf<ListRef>();
@@ -187,7 +191,7 @@ Map::~Map() {
     }
 }
 
-MapKeys::MapKeys(const MapKeys& other) : keys_(other.keys_) {
+MapKeys::MapKeys(Maker, const MapKeys& other) : keys_(other.keys_) {
     if (other.index_) {
         index_ = std::make_unique<std::unordered_map<Value, std::size_t, ValueHash>>(*other.index_);
     }
@@ -282,9 +286,16 @@ void List::set(std::size_t index, Value item) {
     items_.at(index) = std::move(item);
 }
 
-Map::Map(std::shared_ptr<MapKeys> keys, Values values)
+Map::Map(std::shared_ptr<const MapKeys> keys, Values values)
     : keys_(std::move(keys)), values_(std::move(values)) {
-    keys_->markShared();
+    const std::size_t keyCount = keys_ == nullptr ? 0 : keys_->size();
+    if (keyCount != values_.size()) {
+        throw std::invalid_argument("A map needs one value per key: " + std::to_string(keyCount) +
+                                    " keys, " + std::to_string(values_.size()) + " values.");
+    }
+    if (keys_ != nullptr) {
+        keys_->markShared();
+    }
 }
 
 Map::Map(const Map& other) : keys_(other.keys_), values_(other.values_) {
@@ -310,17 +321,21 @@ MapRef Map::make(std::initializer_list<Entry> entries) {
     return map;
 }
 
-MapRef Map::make(std::shared_ptr<MapKeys> keys, Values values) {
+MapRef Map::make(std::shared_ptr<const MapKeys> keys, Values values) {
     return std::allocate_shared<Map>(RecordAllocator<Map>(), std::move(keys), std::move(values));
 }
 
 MapKeys& Map::ownKeys() {
-    if (keys_ == nullptr) {
-        keys_ = std::make_shared<MapKeys>();
-    } else if (keys_->shared()) {
-        keys_ = std::make_shared<MapKeys>(*keys_);
+    if (keys_ == nullptr || keys_->shared()) {
+        std::shared_ptr<MapKeys> own = keys_ == nullptr
+                                           ? std::make_shared<MapKeys>(MapKeys::Maker())
+                                           : std::make_shared<MapKeys>(MapKeys::Maker(), *keys_);
+        MapKeys& keys = *own;
+        keys_ = std::move(own);
+        return keys;
     }
-    return *keys_;
+    // Never shared, so made above by this map.
+    return const_cast<MapKeys&>(*keys_);
 }
 
 void Map::set(Value key, Value value) {

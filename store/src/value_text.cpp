@@ -3,8 +3,8 @@
 #include "arvex/arvex_list.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -103,35 +103,47 @@ CivilDate civilFromDays(long long days) {
     const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const long long monthFromMarch = (5 * dayOfYear + 2) / 153;
     const auto day = static_cast<unsigned>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    const auto month = static_cast<unsigned>(monthFromMarch < 10 ? monthFromMarch + 3
-                                                                 : monthFromMarch - 9);
+    const auto month =
+        static_cast<unsigned>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
     const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
     return {year, month, day};
 }
 
+// The quotient rounded towards the past and the remainder that goes with it, 0 to divisor - 1,
+// for every dividend. REQUIRES: divisor > 0.
+struct FloorDivision {
+    std::int64_t quotient;
+    std::int64_t remainder;
+};
+FloorDivision floorDivide(std::int64_t dividend, std::int64_t divisor) {
+    FloorDivision division{dividend / divisor, dividend % divisor};
+    if (division.remainder < 0) {
+        --division.quotient;
+        division.remainder += divisor;
+    }
+    return division;
+}
+
 // "1970-01-01 00:00:00.000Z": the calendar fields in UTC or in local time, microseconds
-// only when there are any.
+// only when there are any. Counted in plain integers, which hold every microsecond count.
 QString dateTimeToString(const DateTime& dateTime) {
-    using namespace std::chrono;
-    const sys_time<microseconds> instant{microseconds{dateTime.microsecondsSinceEpoch}};
-    const sys_seconds wholeSeconds = floor<seconds>(instant);
-    const auto fraction = (instant - wholeSeconds).count();
+    const auto [wholeSeconds, fraction] = floorDivide(dateTime.microsecondsSinceEpoch, 1'000'000);
 
     long long year;
     unsigned month, day, hour, minute, second;
     if (dateTime.isUtc) {
-        const sys_days date = floor<days>(wholeSeconds);
-        const CivilDate civil = civilFromDays(date.time_since_epoch().count());
-        const hh_mm_ss clock{wholeSeconds - date};
+        const auto [days, secondOfDay] = floorDivide(wholeSeconds, 86'400);
+        const CivilDate civil = civilFromDays(days);
         year = civil.year;
         month = civil.month;
         day = civil.day;
-        hour = static_cast<unsigned>(clock.hours().count());
-        minute = static_cast<unsigned>(clock.minutes().count());
-        second = static_cast<unsigned>(clock.seconds().count());
+        hour = static_cast<unsigned>(secondOfDay / 3600);
+        minute = static_cast<unsigned>(secondOfDay / 60 % 60);
+        second = static_cast<unsigned>(secondOfDay % 60);
     } else {
-        const std::time_t seconds = wholeSeconds.time_since_epoch().count();
+        const std::time_t seconds = wholeSeconds;
         std::tm local{};
+        // Cannot fail: the years of int64 microseconds lie far within the int of tm_year.
         localtime_r(&seconds, &local);
         year = local.tm_year + 1900LL;
         month = static_cast<unsigned>(local.tm_mon + 1);
@@ -156,32 +168,30 @@ QString dateTimeToString(const DateTime& dateTime) {
 
 // The text of a value that holds no list and no map.
 QString scalarText(const Value& value) {
-    return value.visit(
-        [](const auto& held) -> QString {
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, std::monostate>) {
-                return QStringLiteral("null");
-            } else if constexpr (std::is_same_v<Held, std::int64_t>) {
-                return QString::number(held);
-            } else if constexpr (std::is_same_v<Held, double>) {
-                return doubleToString(held);
-            } else if constexpr (std::is_same_v<Held, bool>) {
-                return held ? QStringLiteral("true") : QStringLiteral("false");
-            } else if constexpr (std::is_same_v<Held, QString>) {
-                return held;
-            } else if constexpr (std::is_same_v<Held, ListRef> || std::is_same_v<Held, MapRef>) {
-                return QString();
-            } else if constexpr (std::is_base_of_v<DateTime, Held>) {
-                return dateTimeToString(held);
-            } else if constexpr (std::is_same_v<Held, BigInt>) {
-                return QString::fromStdString(held.get_str(10));
-            } else if constexpr (std::is_same_v<Held, ArvexListRef>) {
-                return held->toString();
-            } else {
-                return QStringLiteral("Instance of '%1'")
-                    .arg(QString::fromStdString(held->typeName()));
-            }
-        });
+    return value.visit([](const auto& held) -> QString {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::monostate>) {
+            return QStringLiteral("null");
+        } else if constexpr (std::is_same_v<Held, std::int64_t>) {
+            return QString::number(held);
+        } else if constexpr (std::is_same_v<Held, double>) {
+            return doubleToString(held);
+        } else if constexpr (std::is_same_v<Held, bool>) {
+            return held ? QStringLiteral("true") : QStringLiteral("false");
+        } else if constexpr (std::is_same_v<Held, QString>) {
+            return held;
+        } else if constexpr (std::is_same_v<Held, ListRef> || std::is_same_v<Held, MapRef>) {
+            return QString();
+        } else if constexpr (std::is_base_of_v<DateTime, Held>) {
+            return dateTimeToString(held);
+        } else if constexpr (std::is_same_v<Held, BigInt>) {
+            return QString::fromStdString(held.get_str(10));
+        } else if constexpr (std::is_same_v<Held, ArvexListRef>) {
+            return held->toString();
+        } else {
+            return QStringLiteral("Instance of '%1'").arg(QString::fromStdString(held->typeName()));
+        }
+    });
 }
 
 }  // namespace

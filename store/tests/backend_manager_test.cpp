@@ -130,7 +130,7 @@ TEST_F(BackendManagerTest, RefusedLockFailsWithThePlatformErrorAndTouchesNoFile)
     EXPECT_EQ(readFileBytes(outputFile()), output);
 
     // The holder still writes.
-    runTask(holder.backend->writeFrames({entry("c", true)}));
+    runTask(testing::writeFrames(*holder.backend, {entry("c", true)}));
     EXPECT_EQ(holder.backend->appendPosition(),
               static_cast<std::int64_t>(readFileBytes(boxFile()).size()));
 }

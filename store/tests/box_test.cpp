@@ -4,6 +4,7 @@
 #include "support/error_message.h"
 #include "support/file_size_limit.h"
 #include "support/run_task.h"
+#include "support/same_content.h"
 
 #include <QDir>
 
@@ -22,41 +23,10 @@ namespace {
 
 using testing::FileSizeLimit;
 using testing::runTask;
+using testing::sameContent;
 
 void expectClosedError(const std::function<void()>& call) {
     EXPECT_EQ(testing::messageOf(call), "Box has already been closed.");
-}
-
-// Lists and maps compare by identity; a value read back is a new one.
-bool sameContent(const Value& a, const Value& b) {
-    if (a.holds<ListRef>() && b.holds<ListRef>()) {
-        const List& left = *a.asList();
-        const List& right = *b.asList();
-        if (left.elementType() != right.elementType() || left.size() != right.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            if (!sameContent(left[i], right[i])) {
-                return false;
-            }
-        }
-        return true;
-    }
-    if (a.holds<MapRef>() && b.holds<MapRef>()) {
-        const auto& left = a.asMap()->entries();
-        const auto& right = b.asMap()->entries();
-        if (left.size() != right.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            if (!sameContent(left[i].first, right[i].first) ||
-                !sameContent(left[i].second, right[i].second)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    return a == b;
 }
 
 std::vector<std::pair<Key, Value>> numberedEntries(int from, int to, const char* value) {
@@ -69,15 +39,6 @@ std::vector<std::pair<Key, Value>> numberedEntries(int from, int to, const char*
 
 class BoxTest : public testing::EngineTest {
   protected:
-    // A restart: the box is closed and a new engine opens it from its file.
-    std::shared_ptr<Box> reopen(const std::shared_ptr<Box>& box) {
-        const QString name = box->name();
-        runTask(box->close());
-        engine = std::make_unique<ArvexImpl>();
-        engine->init(dir.path());
-        return open(name);
-    }
-
     static std::int64_t deletedEntries(const std::shared_ptr<Box>& box) {
         return internals(box).keystore().deletedEntries();
     }
@@ -150,7 +111,7 @@ TEST_F(BoxTest, BatchThatFailsHalfWrittenIsNotThereAfterARestart) {
     EXPECT_TRUE(reopened->get("y").isNull());
 }
 
-TEST_F(BoxTest, KeysBeyondTheFileLimitsAreRefusedAndRolledBack) {
+TEST_F(BoxTest, KeysBeyondTheFileLimitsAreRefusedBeforeTheIndexTakesThem) {
     struct Case {
         const char* description;
         Key key;
@@ -171,7 +132,9 @@ TEST_F(BoxTest, KeysBeyondTheFileLimitsAreRefusedAndRolledBack) {
 
     for (const Case& entry : refused) {
         SCOPED_TRACE(entry.description);
-        EXPECT_THROW(runTask(box->put(entry.key, 2)), ArvexError);
+        QCoro::Task<> putting = box->put(entry.key, 2);
+        EXPECT_TRUE(box->get(entry.key).isNull());
+        EXPECT_THROW(runTask(std::move(putting)), ArvexError);
         EXPECT_TRUE(box->get(entry.key).isNull());
         EXPECT_EQ(box->length(), 1u);
         EXPECT_EQ(content(boxFile("prefs")), before);
@@ -251,24 +214,22 @@ TEST_F(BoxTest, FailedCompactionFailsThePutButKeepsTheValue) {
     EXPECT_EQ(reopen(box)->get("app"), Value(63));
 }
 
-// A value that no adapter stores: its write fails after the index has taken it.
-class Unstorable final : public Object {
-  public:
-    std::string typeName() const override { return "Unstorable"; }
-};
-
 TEST_F(BoxTest, WriteThatFailsBehindACompactionGetsItsOldValueBackInTheFile) {
     const auto box = open("prefs");
     runTask(box->put("a", "kept"));
     runTask(box->put("b", 1));
     runTask(box->put("b", 2));
-
-    // The compaction takes its frames once it runs; the failing put is queued behind it and
-    // has already replaced "a" in the index.
-    QCoro::Task<> compacting = box->compact();
-    QCoro::Task<> failing = box->put("a", ObjectRef(std::make_shared<Unstorable>()));
-    runTask(std::move(compacting));
-    EXPECT_THROW(runTask(std::move(failing)), ArvexError);
+    {
+        // The rewritten file fits under the limit; the frame appended after it does not.
+        const FileSizeLimit limit(size(boxFile("prefs")));
+        ASSERT_TRUE(limit.ok());
+        // The compaction takes its frames once it runs; the failing put is queued behind it and
+        // has already replaced "a" in the index.
+        QCoro::Task<> compacting = box->compact();
+        QCoro::Task<> failing = box->put("a", QString(500, u'x'));
+        runTask(std::move(compacting));
+        EXPECT_THROW(runTask(std::move(failing)), std::system_error);
+    }
     EXPECT_EQ(box->get("a"), Value("kept"));
 
     // A second compaction copies the restored frame from where it now lies.

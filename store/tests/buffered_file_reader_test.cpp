@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -21,34 +22,42 @@ namespace {
 using testing::runTask;
 using testing::writeFileBytes;
 
-// Compaction takes a frame straight from the buffer when it is there and awaits a load when it
-// is not; either way it must get the file's bytes, in order, and never lose a position.
-TEST(BufferedFileReader, BufferedAndLoadedStepsGiveTheFileInOrder) {
-    std::vector<std::uint8_t> content(200'000);
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        content[i] = static_cast<std::uint8_t>(i * 31 + (i >> 9));
+class BufferedFileReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        content.resize(410'000);
+        for (std::size_t i = 0; i < content.size(); ++i) {
+            content[i] = static_cast<std::uint8_t>(i * 31 + (i >> 9));
+        }
+        writeFileBytes(path, content);
+        file = runTask(RandomAccessFile::open(path, RandomAccessFile::Mode::read));
     }
+    void TearDown() override { runTask(file->close()); }
+
     const QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("box.arvex"));
-    writeFileBytes(path, content);
-    auto file = runTask(RandomAccessFile::open(path, RandomAccessFile::Mode::read));
-    BufferedFileReader reader(*file);
+    std::vector<std::uint8_t> content;
+    std::unique_ptr<RandomAccessFile> file;
+};
 
+// Compaction steps over dead frames and takes a live one straight from the buffer when it is
+// there, or awaits a load when it is not; either way it must get the file's bytes, in order,
+// and never lose a position.
+TEST_F(BufferedFileReaderTest, SkipsAndViewsGiveTheFileInOrder) {
+    BufferedFileReader reader(*file);
     struct Step {
         std::size_t gap;
         std::size_t length;
     };
-    // Small frames, frames across the end of a buffer load, and one longer than the buffer.
-    const Step steps[] = {{0, 400},    {13, 400}, {0, 63'000}, {100, 1'000},
-                          {0, 90'000}, {7, 5},    {0, 40'000}};
+    // Small frames, frames across the end of a buffer load, one longer than the buffer, gaps
+    // across a buffer's end, and gaps longer than the buffer before small and large frames.
+    const Step steps[] = {{0, 400},    {13, 400},   {0, 63'000},  {100, 1'000},
+                          {0, 90'000}, {7, 5},      {70'000, 10}, {1'000, 50},
+                          {0, 20'000}, {64'001, 3}, {0, 30'000},  {63'999, 1'000}};
     std::size_t position = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(position);
-        const bool gapBuffered = reader.skipBuffered(step.gap);
-        if (!gapBuffered) {
-            EXPECT_EQ(reader.position(), static_cast<std::int64_t>(position));
-            runTask(reader.skipBytes(step.gap));
-        }
+        reader.skipBytes(step.gap);
         position += step.gap;
         ASSERT_EQ(reader.position(), static_cast<std::int64_t>(position));
 
@@ -62,10 +71,28 @@ TEST(BufferedFileReader, BufferedAndLoadedStepsGiveTheFileInOrder) {
         position += step.length;
         ASSERT_EQ(reader.position(), static_cast<std::int64_t>(position));
     }
-    // 5,075 bytes are left behind the last step.
+    // 5,012 bytes are left behind the last step.
+    ASSERT_EQ(content.size() - position, 5'012u);
     EXPECT_FALSE(reader.viewBuffered(10'000));
     EXPECT_THROW(runTask(reader.viewBytes(10'000)), ArvexError);
-    runTask(file->close());
+}
+
+// A skip that ends at or past the end of the file is found by the view after it.
+TEST_F(BufferedFileReaderTest, ViewAfterASkipToOrPastTheEndFails) {
+    struct Case {
+        std::size_t firstView;
+        std::size_t gap;
+    };
+    const Case cases[] = {{0, 410'000}, {0, 410'001}, {100, 409'900}, {100, 500'000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        file->setPosition(0);
+        BufferedFileReader reader(*file);
+        runTask(reader.viewBytes(c.firstView));
+        reader.skipBytes(c.gap);
+        EXPECT_EQ(reader.position(), static_cast<std::int64_t>(c.firstView + c.gap));
+        EXPECT_THROW(runTask(reader.viewBytes(1)), ArvexError);
+    }
 }
 
 }  // namespace

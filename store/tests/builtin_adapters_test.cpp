@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -135,6 +136,31 @@ TEST(DateTimeAdapters, ReadOnlyMillisecondsWithinTheirRange) {
         EXPECT_THROW(withZone.read(zoned), std::range_error) << outOfRange;
         TapeReader unzoned({outOfRange});
         EXPECT_THROW(withoutZone.read(unzoned), std::range_error) << outOfRange;
+    }
+}
+
+TEST(DateTimeAdapters, WriteOnlyWhatTheyReadBack) {
+    const DateTimeWithTimezoneAdapter withZone;
+    const DateTimeAdapter withoutZone;
+    constexpr std::int64_t kMicroseconds = kLimit * 1000;
+    const struct {
+        std::int64_t microseconds;
+        std::int64_t milliseconds;
+    } kept[] = {{kMicroseconds + 999, kLimit}, {-kMicroseconds, -kLimit}};
+    for (const auto& c : kept) {
+        EXPECT_EQ(written(withZone, DateTime{c.microseconds, true}), (Tape{c.milliseconds, true}));
+        EXPECT_EQ(written(withoutZone, DateTimeWithoutTZ(c.microseconds)), (Tape{c.milliseconds}));
+    }
+    for (const std::int64_t microseconds :
+         {kMicroseconds + 1000, -kMicroseconds - 1, std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::min()}) {
+        SCOPED_TRACE(microseconds);
+        TapeWriter zoned;
+        EXPECT_THROW(withZone.write(zoned, DateTime{microseconds, false}), ArvexError);
+        EXPECT_TRUE(zoned.tape.empty());
+        TapeWriter unzoned;
+        EXPECT_THROW(withoutZone.write(unzoned, DateTimeWithoutTZ(microseconds)), ArvexError);
+        EXPECT_TRUE(unzoned.tape.empty());
     }
 }
 

@@ -23,6 +23,7 @@ using testing::entryOfLength;
 using testing::FailingCall;
 using testing::FailingCalls;
 using testing::LoadedBox;
+using testing::openDescriptorsOn;
 using testing::readFileBytes;
 using testing::runTask;
 using testing::sizeOf;
@@ -94,7 +95,7 @@ TEST_P(CompactionLayoutTest, KeepsTheCurrentFramesInFileOrderAndWritesOnAtTheEnd
     EXPECT_EQ(offsets, layout.compactedOffsets);
 
     const FrameRef next = entry("next", "after compaction");
-    runTask(box.backend->writeFrames({next}));
+    runTask(testing::writeFrames(*box.backend, {next}));
     EXPECT_EQ(next->offset(), layout.compactedLength);
 
     // The renumbered offsets are those that a fresh load of the rewritten file finds.
@@ -136,7 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"a", 30000}, {"b", 30000}, {"a", 30000}, {"c", 30000}},
                                  120000,
                                  {0, 30000, 60000},
-                                 90000}),
+                                 90000},
+                      LayoutCase{"DeadRunLongerThanTheBuffer",
+                                 {{"a", 100}, {"b", 70000}, {"c", 70000}, {"b", 50}, {"c", 60}},
+                                 140210,
+                                 {0, 100, 150},
+                                 210},
+                      LayoutCase{"DeadRunOfSeveralBuffersFirst",
+                                 {{"d", 65000}, {"d", 65000}, {"d", 65000}, {"e", 300}, {"d", 200}},
+                                 195500,
+                                 {0, 300},
+                                 500}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 class CompactionTest : public BackendTest {
@@ -163,7 +174,7 @@ TEST_F(CompactionTest, SecondRequestWhileOneIsPendingReturnsAtOnce) {
     // A write ahead of them keeps the job from starting.
     const FrameRef ahead = entry("c", 3);
     ASSERT_TRUE(box_.keystore->beginTransaction({ahead}));
-    auto writing = box_.backend->writeFrames({ahead});
+    auto writing = testing::writeFrames(*box_.backend, {ahead});
     auto first = box_.backend->compact(countingSource());
     auto second = box_.backend->compact(countingSource());
     EXPECT_TRUE(second.isReady());
@@ -190,7 +201,7 @@ TEST_F(CompactionTest, FrameNotYetWrittenIsSkippedAndAppendedAfterTheJob) {
     // A put during the job: the index has the frame before its write is queued.
     const FrameRef unwritten = entry("c", "during");
     ASSERT_TRUE(box_.keystore->beginTransaction({unwritten}));
-    auto writing = box_.backend->writeFrames({unwritten});
+    auto writing = testing::writeFrames(*box_.backend, {unwritten});
 
     EXPECT_EQ(runTask(offsetOnceDone(std::move(compaction), unwritten)), -1);
     runTask(std::move(writing));
@@ -235,7 +246,7 @@ TEST_F(CompactionTest, FrameReachingPastTheEndFailsAndLeavesTheBoxFileAlone) {
     runTask(box_.backend->compact(source));
     EXPECT_EQ(sourceCalls_, 1);
     const FrameRef next = entry("d", 4);
-    runTask(box_.backend->writeFrames({next}));
+    runTask(testing::writeFrames(*box_.backend, {next}));
     EXPECT_EQ(next->offset(), sizeOf(before_));
 }
 
@@ -293,7 +304,7 @@ TEST_P(CompactionStepFailureTest, LaterWritesLandOnTheBoxFileInPlace) {
     EXPECT_TRUE(box_.backend->compactionPending());
 
     const FrameRef next = entry("d", 4);
-    runTask(box_.backend->writeFrames({next}));
+    runTask(testing::writeFrames(*box_.backend, {next}));
     EXPECT_EQ(next->offset(), sizeOf(compacted));
     runTask(box_.backend->compact(countingSource()));
     EXPECT_EQ(sourceCalls_, 1);
@@ -313,6 +324,57 @@ INSTANTIATE_TEST_SUITE_P(
                                      true},
                       FailedStepCase{"ReopeningTheRewrittenFile", FailingCall::open, true}),
     [](const ::testing::TestParamInfo<FailedStepCase>& info) { return info.param.name; });
+
+// A step of the compaction fails, and then so does the reopen of the box file meant to mend it.
+struct DoubleFailureCase {
+    const char* name;
+    FailingCall step;
+    // Opens of the box file that succeed before one fails: 0 fails the read handle, 1 the
+    // append handle.
+    int opensThatSucceed;
+};
+
+void PrintTo(const DoubleFailureCase& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+class CloseAfterADoubleFailureTest : public CompactionTest,
+                                     public ::testing::WithParamInterface<DoubleFailureCase> {};
+
+TEST_P(CloseAfterADoubleFailureTest, ReleasesWhatTheBackEndHoldsAndTheBoxOpensAgain) {
+    const DoubleFailureCase& failure = GetParam();
+    {
+        const FailingCalls step(failure.step, boxFile());
+        const FailingCalls reopen(FailingCall::open, boxFile(), failure.opensThatSucceed);
+        try {
+            runTask(box_.backend->compact(countingSource()));
+            FAIL() << "the compaction succeeded";
+        } catch (const std::system_error& error) {
+            // The step's own failure comes first.
+            EXPECT_EQ(error.code(), std::errc::io_error) << error.what();
+        }
+        ASSERT_TRUE(step.failed());
+        ASSERT_TRUE(reopen.failed());
+    }
+    EXPECT_EQ(openDescriptorsOn(boxFile()), failure.opensThatSucceed);
+
+    EXPECT_NO_THROW(runTask(box_.backend->close()));
+    EXPECT_FALSE(QFile::exists(lockFile()));
+    EXPECT_EQ(openDescriptorsOn(boxFile()), 0);
+
+    const LoadedBox reopened = openAndLoad();
+    EXPECT_EQ(reopened.keystore->get("a")->value(), Value("first"));
+    EXPECT_EQ(reopened.keystore->get("b")->value(), Value("new"));
+    runTask(reopened.backend->close());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CloseAfterADoubleFailureTest,
+    ::testing::Values(DoubleFailureCase{"RenameThenTheReadHandle", FailingCall::rename, 0},
+                      DoubleFailureCase{"RenameThenTheAppendHandle", FailingCall::rename, 1},
+                      DoubleFailureCase{"DirectoryFlushThenTheReadHandle",
+                                        FailingCall::directoryFlush, 0}),
+    [](const ::testing::TestParamInfo<DoubleFailureCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace arvex

@@ -1,6 +1,7 @@
 // A box file of a few dozen frames, cut at every length and with one bit flipped at every
 // position: the open keeps exactly the frames before the damaged one and cuts the file there.
-// A single flipped bit never slips through, since the CRC-32 catches every one.
+// A single flipped bit never slips through, since the CRC-32 catches every one. Which frames end
+// the readable part: docs/box-format.md, "Reading a file".
 
 #include "format/frame_helper.h"
 #include "support/backend_fixture.h"

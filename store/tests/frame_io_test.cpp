@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace arvex {
@@ -27,6 +28,8 @@ using testing::frame;
 using testing::intKey;
 using testing::runTask;
 using testing::stringKey;
+using testing::u32;
+using testing::utf8Bytes;
 
 QByteArray toByteArray(const Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -67,11 +70,11 @@ TEST_F(FrameIoTest, EmptyFileIsABoxWithoutEntries) {
     EXPECT_EQ(keystore.length(), 0u);
 }
 
-// Images from 2 MiB on lie in memory of their own; both kinds give the file back byte for byte.
-TEST_F(FrameIoTest, ReadsEveryByteOfALargeFile) {
-    constexpr qsizetype kMiB = qsizetype{1} << 20;
-    for (const qsizetype size :
-         {qsizetype{1}, qsizetype{300'000}, 2 * kMiB - 1, 2 * kMiB, 5 * kMiB + 3}) {
+// The image is the file mapped for reading: every byte comes back, whether the file ends at a
+// page boundary, just before or just after one, or takes many pages.
+TEST_F(FrameIoTest, ReadsEveryByteOfAFile) {
+    for (const qsizetype size : {qsizetype{1}, qsizetype{4095}, qsizetype{4096}, qsizetype{4097},
+                                 qsizetype{300'000}, qsizetype{5 << 20} + 3}) {
         SCOPED_TRACE(size);
         QByteArray content(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < content.size(); ++i) {
@@ -82,6 +85,96 @@ TEST_F(FrameIoTest, ReadsEveryByteOfALargeFile) {
         const auto asByte = [](char c) { return static_cast<std::uint8_t>(c); };
         EXPECT_TRUE(std::ranges::equal(image.bytes(), content, {}, {}, asByte));
     }
+}
+
+// A frame of `length` bytes in all: the text key `key` and a text of 'x's.
+Bytes textFrame(std::string_view key, std::size_t length) {
+    const std::size_t textBytes = length - 4 - (2 + key.size()) - 5 - 4;
+    return frame(stringKey(key),
+                 bytesOf({4}) + u32(static_cast<std::uint32_t>(textBytes)) + Bytes(textBytes, 'x'));
+}
+
+Bytes prefix(const Bytes& bytes, std::size_t length) {
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+// Loads through the mapped file stop where the in-memory reader stops, also where a frame or
+// the file's end meets a page boundary of the mapping.
+TEST_F(FrameIoTest, LoadOfTheMappedFileStopsAtItsFirstUnusableFrame) {
+    const Bytes small = textFrame("a", 100);
+    const Bytes page = textFrame("p", 4096);
+    const Bytes next = textFrame("n", 200);
+    Bytes flipped = small + next;
+    flipped[small.size() + 50] ^= 0x10;
+    struct Case {
+        const char* name;
+        Bytes content;
+        std::int64_t result;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"an empty file", {}, -1, 0},
+        {"one byte", bytesOf({0x0D}), 0, 0},
+        {"three bytes", bytesOf({0x0D, 0x00, 0x00}), 0, 0},
+        {"a length field alone", u32(100), 0, 0},
+        {"a last frame without its checksum", small + prefix(next, next.size() - 4), 100, 1},
+        {"a last frame one byte short", small + prefix(next, next.size() - 1), 100, 1},
+        {"a bad checksum in the last frame", flipped, 100, 1},
+        {"a frame that fills one page", page, -1, 1},
+        {"a stray byte on the next page", page + bytesOf({0x01}), 4096, 1},
+        {"a length field cut at the page boundary", page + prefix(next, 3), 4096, 1},
+        {"a frame across the page boundary", textFrame("a", 4000) + next, -1, 2},
+        {"a frame across the page boundary, one byte short",
+         textFrame("a", 4000) + prefix(next, next.size() - 1), 4000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keystore loaded{std::make_unique<ChangeNotifier>()};
+        const QString path = writeFile(toByteArray(c.content));
+        EXPECT_EQ(runTask(helper.framesFromFile(path, loaded, registry)), c.result);
+        EXPECT_EQ(loaded.length(), c.entries);
+    }
+}
+
+// The image is unmapped once the load is over, and the file may change after it: loaded texts,
+// shared short texts and lists must hold copies of their bytes, not views of the file.
+TEST_F(FrameIoTest, LoadedValuesKeepTheirContentOnceTheFileIsUnmappedAndChanged) {
+    const QString longText =
+        QString(QStringLiteral("\u58f2\u4e0a\u304c\u4f38\u3073\u3066")).repeated(20);
+    const QByteArray longUtf8 = longText.toUtf8();
+    const Bytes longBytes(longUtf8.begin(), longUtf8.end());
+    const auto text = [](const Bytes& bytes) {
+        return u32(static_cast<std::uint32_t>(bytes.size())) + bytes;
+    };
+    // A general list of a short text, a long text, a byte list and a text list.
+    const Bytes value = bytesOf({10}) + u32(4) + bytesOf({4}) + text(utf8Bytes("dry")) +
+                        bytesOf({4}) + text(longBytes) + bytesOf({5}) + u32(3) +
+                        bytesOf({7, 8, 9}) + bytesOf({9}) + u32(2) + text(utf8Bytes("ab")) +
+                        text(longBytes);
+    const Bytes content = frame(stringKey("key"), value);
+    const QString path = writeFile(toByteArray(content));
+    ASSERT_EQ(runTask(helper.framesFromFile(path, keystore, registry)), -1);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(QByteArray(static_cast<qsizetype>(content.size()), 'Z')),
+              static_cast<qint64>(content.size()));
+    file.close();
+
+    const FrameRef loaded = keystore.get(QStringLiteral("key"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->key().asString(), QStringLiteral("key"));
+    const List& items = *loaded->value().asList();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].asString(), QStringLiteral("dry"));
+    EXPECT_EQ(items[1].asString(), longText);
+    const List& byteList = *items[2].asList();
+    ASSERT_EQ(byteList.size(), 3u);
+    EXPECT_EQ(byteList[2].asInt(), 9);
+    const List& texts = *items[3].asList();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].asString(), QStringLiteral("ab"));
+    EXPECT_EQ(texts[1].asString(), longText);
 }
 
 TEST_F(FrameIoTest, MissingFileFailsWithThePlatformsError) {

@@ -22,16 +22,15 @@ using testing::operator+;
 using testing::bytesOf;
 using testing::u32;
 
-// `depth` one-element general lists or maps ({null: …}) around a null.
-Bytes nestedBytes(std::size_t depth, bool maps) {
+// `depth` one-element general lists or maps ({null: …}) around `inner`, a null by default.
+Bytes nestedBytes(std::size_t depth, bool maps, const Bytes& inner = bytesOf({0})) {
     const Bytes level = bytesOf({maps ? 11 : 10}) + u32(1) + (maps ? bytesOf({0}) : Bytes{});
     Bytes bytes;
-    bytes.reserve(depth * level.size() + 1);
+    bytes.reserve(depth * level.size() + inner.size());
     for (std::size_t i = 0; i < depth; ++i) {
         bytes.insert(bytes.end(), level.begin(), level.end());
     }
-    bytes.push_back(0);
-    return bytes;
+    return bytes + inner;
 }
 
 Value nestedValue(std::size_t depth) {
@@ -90,6 +89,33 @@ TEST(NestingLimitOnWrite, DeeperValueIsRefusedBeforeAnyByteIsWritten) {
                  ArvexError);
     const MapRef inMap = Map::make({{"deep", nestedValue(format::kMaxNestingDepth)}});
     EXPECT_THROW(refusing.writeFrame(Frame(Key(2), inMap)), ArvexError);
+}
+
+// Typed lists are no level of their own, for the reader as for the writer: whatever the reader
+// accepts is written back to the same bytes.
+TEST(NestingLimitOnWrite, CountsTheLevelsThatTheReaderCounts) {
+    const Bytes integerList = bytesOf({6}) + u32(1) + testing::float64(7);
+    const Bytes boolList = bytesOf({8}) + u32(2) + bytesOf({1, 0});
+    const Bytes stringList = bytesOf({9}) + u32(1) + u32(1) + bytesOf({'s'});
+    const struct {
+        const char* name;
+        Bytes value;
+    } cases[] = {
+        {"integer list in 256 lists", nestedBytes(format::kMaxNestingDepth, false, integerList)},
+        {"boolean list in 256 maps", nestedBytes(format::kMaxNestingDepth, true, boolList)},
+        {"text list in 255 lists in a map",
+         nestedBytes(1, true, nestedBytes(format::kMaxNestingDepth - 1, false, stringList))},
+    };
+    TypeRegistryImpl registry;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BinaryReaderImpl reader(c.value, registry);
+        const Value value = reader.read();
+        BinaryWriterImpl writer(registry);
+        writer.write(value);
+        const auto written = writer.toBytes();
+        EXPECT_EQ(Bytes(written.begin(), written.end()), c.value);
+    }
 }
 
 // Values built in memory may nest far deeper than the box file admits: their text and their

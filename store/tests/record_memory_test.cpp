@@ -1,18 +1,21 @@
 #include "arvex/record_memory.h"
+
+#include "arvex/value.h"
 #include "memory/address_sanitizer.h"
+#include "memory/block_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #if defined(ARVEX_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -49,38 +52,125 @@ bool alignedForAnyType(const void* block) {
     return reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t) == 0;
 }
 
-TEST(RecordMemory, BlocksOfEverySizeAreAlignedSeparateAndWritable) {
+// A pool of the tests' own, so that its blocks are handed out as in a build without the
+// sanitizer, whatever record memory does in this build.
+BlockPool& testPool() {
+    static BlockPool& pool = *new BlockPool;
+    return pool;
+}
+
+// Where blocks come from: record memory as the engine uses it, and the pool behind it.
+struct MemorySource {
+    const char* name;
+    void* (*allocate)(std::size_t bytes);
+    void (*release)(void* block, std::size_t bytes);
+    std::size_t largestBlock;
+};
+
+void PrintTo(const MemorySource& source, std::ostream* out) {
+    *out << source.name;
+}
+
+class MemorySourceTest : public ::testing::TestWithParam<MemorySource> {
+  protected:
+    std::vector<std::size_t> sizes() const {
+        std::vector<std::size_t> served;
+        for (const std::size_t bytes : kSizes) {
+            if (bytes <= GetParam().largestBlock) {
+                served.push_back(bytes);
+            }
+        }
+        return served;
+    }
+};
+
+TEST_P(MemorySourceTest, BlocksOfEverySizeAreAlignedSeparateAndWritable) {
+    const MemorySource& source = GetParam();
     constexpr std::uint32_t kBlocksPerSize = 40;
-    for (const std::size_t bytes : kSizes) {
+    for (const std::size_t bytes : sizes()) {
         SCOPED_TRACE(bytes);
         std::vector<void*> blocks;
         for (std::uint32_t index = 0; index < kBlocksPerSize; ++index) {
-            void* const block = allocateRecordMemory(bytes);
+            void* const block = source.allocate(bytes);
             ASSERT_TRUE(alignedForAnyType(block));
             fill(block, bytes, index);
             blocks.push_back(block);
         }
         for (std::uint32_t index = 0; index < kBlocksPerSize; ++index) {
             EXPECT_TRUE(holds(blocks[index], bytes, index)) << "block " << index;
-            freeRecordMemory(blocks[index], bytes);
+            source.release(blocks[index], bytes);
         }
     }
 }
 
-TEST(RecordMemory, TheNextBlockOfAClassReusesTheLastFreedOne) {
+TEST_P(MemorySourceTest, BlocksStayIntactWhileThreadsAllocateAndFreeTogether) {
+    const MemorySource& source = GetParam();
+    const std::vector<std::size_t> served = sizes();
+    constexpr std::uint32_t kThreads = 4;
+    constexpr std::uint32_t kRounds = 4000;
+    constexpr std::size_t kLiveBlocks = 64;
+    std::vector<std::uint32_t> damaged(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (std::uint32_t thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([thread, &damaged, &source, &served] {
+            struct Live {
+                void* block = nullptr;
+                std::size_t bytes = 0;
+                std::uint32_t seed = 0;
+            };
+            std::vector<Live> live(kLiveBlocks);
+            const auto release = [&](Live& slot) {
+                if (slot.block == nullptr) {
+                    return;
+                }
+                if (!holds(slot.block, slot.bytes, slot.seed)) {
+                    ++damaged[thread];
+                }
+                source.release(slot.block, slot.bytes);
+            };
+            for (std::uint32_t round = 0; round < kRounds; ++round) {
+                Live& slot = live[(round * 7) % kLiveBlocks];
+                release(slot);
+                slot.bytes = served[(round + thread) % served.size()];
+                slot.seed = thread << 24 | round;
+                slot.block = source.allocate(slot.bytes);
+                fill(slot.block, slot.bytes, slot.seed);
+            }
+            for (Live& slot : live) {
+                release(slot);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(damaged, std::vector<std::uint32_t>(kThreads, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, MemorySourceTest,
+    ::testing::Values(
+        MemorySource{"RecordMemory", allocateRecordMemory, freeRecordMemory, SIZE_MAX},
+        MemorySource{"BlockPool", [](std::size_t bytes) { return testPool().allocate(bytes); },
+                     [](void* block, std::size_t bytes) { testPool().release(block, bytes); },
+                     BlockPool::kLargestBlock}),
+    [](const ::testing::TestParamInfo<MemorySource>& info) { return info.param.name; });
+
+TEST(BlockPool, TheNextBlockOfAClassReusesTheLastFreedOne) {
     // Pairs of sizes in the same 16-byte class.
     const std::pair<std::size_t, std::size_t> sameClass[] = {{1, 16}, {17, 32}, {1009, 1024}};
+    BlockPool& pool = testPool();
     for (const auto& [freedBytes, askedBytes] : sameClass) {
         SCOPED_TRACE(askedBytes);
-        void* const kept = allocateRecordMemory(freedBytes);
-        void* const freed = allocateRecordMemory(freedBytes);
-        freeRecordMemory(freed, freedBytes);
-        void* const reused = allocateRecordMemory(askedBytes);
+        void* const kept = pool.allocate(freedBytes);
+        void* const freed = pool.allocate(freedBytes);
+        pool.release(freed, freedBytes);
+        void* const reused = pool.allocate(askedBytes);
         EXPECT_EQ(reused, freed);
         fill(reused, askedBytes, 5);
         EXPECT_TRUE(holds(reused, askedBytes, 5));
-        freeRecordMemory(reused, askedBytes);
-        freeRecordMemory(kept, freedBytes);
+        pool.release(reused, askedBytes);
+        pool.release(kept, freedBytes);
     }
 }
 
@@ -108,77 +198,104 @@ TEST(RecordAllocator, ServesVectorsAndSharedObjects) {
     EXPECT_TRUE(RecordAllocator<Probe>() == RecordAllocator<char>());
 }
 
-TEST(RecordMemory, BlocksStayIntactWhileThreadsAllocateAndFreeTogether) {
-    constexpr std::uint32_t kThreads = 4;
-    constexpr std::uint32_t kRounds = 4000;
-    constexpr std::size_t kLiveBlocks = 64;
-    std::vector<std::uint32_t> damaged(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (std::uint32_t thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([thread, &damaged] {
-            struct Live {
-                void* block = nullptr;
-                std::size_t bytes = 0;
-                std::uint32_t seed = 0;
-            };
-            std::vector<Live> live(kLiveBlocks);
-            const auto release = [&](Live& slot) {
-                if (slot.block == nullptr) {
-                    return;
-                }
-                if (!holds(slot.block, slot.bytes, slot.seed)) {
-                    ++damaged[thread];
-                }
-                freeRecordMemory(slot.block, slot.bytes);
-            };
-            for (std::uint32_t round = 0; round < kRounds; ++round) {
-                Live& slot = live[(round * 7) % kLiveBlocks];
-                release(slot);
-                slot.bytes = kSizes[(round + thread) % std::size(kSizes)];
-                slot.seed = thread << 24 | round;
-                slot.block = allocateRecordMemory(slot.bytes);
-                fill(slot.block, slot.bytes, slot.seed);
-            }
-            for (Live& slot : live) {
-                release(slot);
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(damaged, std::vector<std::uint32_t>(kThreads, 0));
-}
-
 #if defined(ARVEX_ADDRESS_SANITIZER)
 
-TEST(RecordMemoryUnderSanitizer, AFreedBlockIsPoisonedUntilItIsHandedOutAgain) {
-    constexpr std::size_t kBytes = 80;
-    void* const block = allocateRecordMemory(kBytes);
-    EXPECT_EQ(__asan_region_is_poisoned(block, kBytes), nullptr);
-    freeRecordMemory(block, kBytes);
-    EXPECT_EQ(__asan_region_is_poisoned(block, kBytes), block);
-    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<std::byte*>(block) + kBytes - 1));
-
-    void* const again = allocateRecordMemory(kBytes);
-    ASSERT_EQ(again, block);
-    EXPECT_EQ(__asan_region_is_poisoned(again, kBytes), nullptr);
-    freeRecordMemory(again, kBytes);
-}
-
 // Out of line, so that no pointer to the text stays in the test's own stack frame.
-[[gnu::noinline]] std::string** pooledHolderOfHeapText() {
+[[gnu::noinline]] std::string** recordBlockHoldingHeapText() {
     auto** const holder = static_cast<std::string**>(allocateRecordMemory(sizeof(std::string*)));
     *holder = new std::string(100, 'y');
     return holder;
 }
 
-TEST(RecordMemoryUnderSanitizer, HeapBlocksThatOnlyPooledMemoryPointsToAreNotLeaks) {
-    std::string** const holder = pooledHolderOfHeapText();
+TEST(RecordMemoryUnderSanitizer, HeapBlocksThatOnlyRecordMemoryPointsToAreNotLeaks) {
+    std::string** const holder = recordBlockHoldingHeapText();
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
     delete *holder;
     freeRecordMemory(holder, sizeof(std::string*));
 }
+
+// Each misuse of a block of record memory, and the sanitizer's report of it.
+struct MisuseCase {
+    const char* name;
+    void (*misuse)();
+    const char* report;
+};
+
+void PrintTo(const MisuseCase& misuse, std::ostream* out) {
+    *out << misuse.name;
+}
+
+// Accesses through it are never left out.
+volatile std::byte* bytesOf(void* block) {
+    return static_cast<volatile std::byte*>(block);
+}
+
+const MisuseCase kMisuses[] = {
+    {"WriteOneBytePastABlockOfOddSize",
+     [] {
+         void* const block = allocateRecordMemory(17);
+         bytesOf(block)[17] = std::byte{1};
+     },
+     "heap-buffer-overflow"},
+    {"WriteOneBytePastABlockIntoTheNextOne",
+     [] {
+         void* const block = allocateRecordMemory(32);
+         void* const next = allocateRecordMemory(32);
+         bytesOf(block)[32] = std::byte{1};
+         freeRecordMemory(next, 32);
+     },
+     "heap-buffer-overflow"},
+    {"ReadPastTheValuesOfAMap",
+     [] {
+         const MapRef map = Map::make({{"a", 1}});
+         [[maybe_unused]] volatile bool null = map->valueAt(1).isNull();
+     },
+     "heap-buffer-overflow"},
+    {"ReadAfterFree",
+     [] {
+         void* const block = allocateRecordMemory(48);
+         freeRecordMemory(block, 48);
+         [[maybe_unused]] const std::byte read = bytesOf(block)[0];
+     },
+     "heap-use-after-free"},
+    {"ReadAfterFreeOnceABlockOfTheSameSizeIsHandedOut",
+     [] {
+         void* const block = allocateRecordMemory(48);
+         freeRecordMemory(block, 48);
+         void* const next = allocateRecordMemory(48);
+         [[maybe_unused]] const std::byte read = bytesOf(block)[0];
+         freeRecordMemory(next, 48);
+     },
+     "heap-use-after-free"},
+    {"FreeTwice",
+     [] {
+         void* const block = allocateRecordMemory(48);
+         freeRecordMemory(block, 48);
+         freeRecordMemory(block, 48);
+     },
+     "attempting double-free"},
+#if defined(__cpp_sized_deallocation)
+    {"FreeWithAnotherSize",
+     [] {
+         void* const block = allocateRecordMemory(48);
+         freeRecordMemory(block, 64);
+     },
+     "new-delete-type-mismatch"},
+#endif
+};
+
+class RecordMemoryMisuseDeathTest : public ::testing::TestWithParam<MisuseCase> {};
+
+TEST_P(RecordMemoryMisuseDeathTest, IsReportedByTheSanitizer) {
+    // The event loop's pool threads make a forked child unsafe; the child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(GetParam().misuse(), GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Misuses, RecordMemoryMisuseDeathTest, ::testing::ValuesIn(kMisuses),
+                         [](const ::testing::TestParamInfo<MisuseCase>& info) {
+                             return info.param.name;
+                         });
 
 #endif
 

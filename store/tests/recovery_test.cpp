@@ -67,6 +67,8 @@ TEST_F(RecoveryTest, ReadingStopsAtTheFirstUnusableFrame) {
         {"three bytes", bytesOf({0x0D, 0x00, 0x00}), 0, {}},
         {"good frames", twoFrames, -1, {"a", 1}},
         {"two stray bytes", twoFrames + bytesOf({0x0D, 0x00}), sizeOf(twoFrames), {"a", 1}},
+        // By the frame layout of docs/box-format.md: byte 6 of kFrameOne lies in its key, the
+        // last byte of kFrameB in its checksum.
         {"flipped bit", kFrameA + withBitFlipped(kFrameOne, 6) + kFrameB, sizeOf(kFrameA), {"a"}},
         {"flipped checksum bit",
          kFrameA + withBitFlipped(kFrameB, kFrameB.size() - 1),

@@ -314,6 +314,12 @@ TEST(SkipList, MatchesAnOrderedMapUnderRandomInsertsAndRemovals) {
         const Key probe = randomKey();
         const auto* node = list.getNode(probe);
         ASSERT_EQ(node != nullptr, model.contains(probe));
+        const auto* after = list.firstNodeAfter(probe);
+        const auto modelAfter = model.upper_bound(probe);
+        ASSERT_EQ(after != nullptr, modelAfter != model.end()) << "after " << describe(probe);
+        if (after != nullptr) {
+            ASSERT_EQ(after->key(), modelAfter->first) << "after " << describe(probe);
+        }
         if (step % 250 == 0) {
             const auto modelValues = model | std::views::values;
             ASSERT_TRUE(std::ranges::equal(list.values(), modelValues)) << "at step " << step;

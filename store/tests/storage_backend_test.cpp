@@ -3,6 +3,7 @@
 #include "arvex/arvex_error.h"
 #include "arvex/format_error.h"
 #include "support/backend_fixture.h"
+#include "support/failing_calls.h"
 #include "support/file_size_limit.h"
 #include "support/frame_bytes.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -24,8 +26,11 @@ namespace {
 using testing::BackendTest;
 using testing::Bytes;
 using testing::entry;
+using testing::FailingCall;
+using testing::FailingCalls;
 using testing::FileSizeLimit;
 using testing::LoadedBox;
+using testing::openDescriptorsOn;
 using testing::operator+;
 using testing::readFileBytes;
 using testing::runTask;
@@ -64,6 +69,8 @@ const DamageCase kDamageCases[] = {
     {"good file", [](Bytes&, const std::vector<std::int64_t>&) {}, std::nullopt},
     {"last frame lacks its final bytes",
      [](Bytes& image, const std::vector<std::int64_t>&) { image.resize(image.size() - 2); }, 4},
+    // The byte before the fourth frame is the last of the third one's checksum
+    // (docs/box-format.md).
     {"bad checksum in the third of five frames",
      [](Bytes& image, const std::vector<std::int64_t>& starts) {
          image[static_cast<std::size_t>(starts[3] - 1)] ^= 0x01;
@@ -94,7 +101,7 @@ TEST_F(StorageBackendTest, LoadCutsTheFileAtTheFirstBadFrameAndWritesOnThere) {
         EXPECT_EQ(box.keystore->length(), kept);
 
         const FrameRef next = entry("next", "after the cut");
-        runTask(box.backend->writeFrames({next}));
+        runTask(testing::writeFrames(*box.backend, {next}));
         EXPECT_EQ(next->offset(), cut);
         EXPECT_EQ(readFileBytes(boxFile()), Bytes(image.begin(), image.begin() + cut) +
                                                 encode({entry("next", "after the cut")}));
@@ -135,8 +142,8 @@ TEST_F(StorageBackendTest, BatchesQueuedBackToBackGetContinuingOffsets) {
     LoadedBox box = openAndLoad();
     const std::vector<FrameRef> first{entry(1, "a"), entry("two", 2)};
     const std::vector<FrameRef> second{entry(3, false)};
-    auto writingFirst = box.backend->writeFrames(first);
-    auto writingSecond = box.backend->writeFrames(second);
+    auto writingFirst = testing::writeFrames(*box.backend, first);
+    auto writingSecond = testing::writeFrames(*box.backend, second);
     runTask(std::move(writingSecond));
     runTask(std::move(writingFirst));
 
@@ -154,14 +161,14 @@ TEST_F(StorageBackendTest, EncodingErrorWritesNothingAndTheNextBatchTakesItsPlac
     const Bytes before = readFileBytes(boxFile());
     LoadedBox box = openAndLoad();
     const std::vector<FrameRef> refused{entry(2, "fits"), entry(std::int64_t{4294967296}, "no")};
-    EXPECT_THROW(runTask(box.backend->writeFrames(refused)), ArvexError);
+    EXPECT_THROW(runTask(testing::writeFrames(*box.backend, refused)), ArvexError);
     EXPECT_EQ(refused[0]->offset(), -1);
     EXPECT_EQ(refused[1]->offset(), -1);
     EXPECT_EQ(box.backend->appendPosition(), sizeOf(before));
     EXPECT_EQ(readFileBytes(boxFile()), before);
 
     const FrameRef good = entry(3, "good");
-    runTask(box.backend->writeFrames({good}));
+    runTask(testing::writeFrames(*box.backend, {good}));
     EXPECT_EQ(good->offset(), sizeOf(before));
 }
 
@@ -176,7 +183,7 @@ TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwrites
         const FileSizeLimit limit(sizeOf(before) + 5);
         ASSERT_TRUE(limit.ok());
         try {
-            runTask(box.backend->writeFrames(failing));
+            runTask(testing::writeFrames(*box.backend, failing));
             FAIL() << "the write did not fail";
         } catch (const std::system_error& error) {
             EXPECT_EQ(error.code(), std::errc::file_too_large);
@@ -189,7 +196,7 @@ TEST_F(StorageBackendTest, FailedWriteLeavesThePositionAndTheNextBatchOverwrites
     ASSERT_EQ(readFileBytes(boxFile()), before);
 
     const FrameRef good = entry(5, "written where the failed batch began");
-    runTask(box.backend->writeFrames({good}));
+    runTask(testing::writeFrames(*box.backend, {good}));
     EXPECT_EQ(good->offset(), sizeOf(before));
     EXPECT_EQ(readFileBytes(boxFile()),
               before + encode({entry(5, "written where the failed batch began")}));
@@ -220,7 +227,7 @@ TEST_F(StorageBackendTest, DeeplyNestedFrameFailsTheLoadAndCutsNothing) {
 
 TEST_F(StorageBackendTest, CloseDeletesTheLockFileAndTheBoxOpensAgain) {
     LoadedBox box = openAndLoad();
-    runTask(box.backend->writeFrames({entry("k", "v")}));
+    runTask(testing::writeFrames(*box.backend, {entry("k", "v")}));
     EXPECT_TRUE(QFile::exists(lockFile()));
     runTask(box.backend->close());
     EXPECT_FALSE(QFile::exists(lockFile()));
@@ -231,12 +238,34 @@ TEST_F(StorageBackendTest, CloseDeletesTheLockFileAndTheBoxOpensAgain) {
     runTask(again.backend->close());
 }
 
+TEST_F(StorageBackendTest, CloseThatFailsAStepReportsItAndStillReleasesTheLock) {
+    LoadedBox box = openAndLoad();
+    {
+        const FailingCalls deletion(FailingCall::remove, lockFile());
+        try {
+            runTask(box.backend->close());
+            FAIL() << "the close succeeded";
+        } catch (const std::filesystem::filesystem_error& error) {
+            EXPECT_EQ(error.code(), std::errc::io_error) << error.what();
+        }
+        ASSERT_TRUE(deletion.failed());
+    }
+    EXPECT_EQ(openDescriptorsOn(boxFile()), 0);
+    EXPECT_EQ(openDescriptorsOn(lockFile()), 0);
+
+    // The lock file stays behind, unlocked.
+    ASSERT_TRUE(QFile::exists(lockFile()));
+    LoadedBox again = openAndLoad();
+    runTask(again.backend->close());
+    EXPECT_FALSE(QFile::exists(lockFile()));
+}
+
 TEST_F(StorageBackendTest, CloseWaitsForTheWritesQueuedBeforeIt) {
     LoadedBox box = openAndLoad();
     std::vector<QCoro::Task<>> writes;
     Bytes written;
     for (int key = 0; key < 20; ++key) {
-        writes.push_back(box.backend->writeFrames({entry(key, "v")}));
+        writes.push_back(testing::writeFrames(*box.backend, {entry(key, "v")}));
         written = written + encode({entry(key, "v")});
     }
     runTask(box.backend->close());
@@ -294,7 +323,7 @@ TEST_F(StorageBackendTest, SecondProcessIsRefusedWhileTheBoxIsOpen) {
     EXPECT_TRUE(QFile::exists(lockFile()));
     EXPECT_EQ(readFileBytes(boxFile()), boxBytes);
     EXPECT_EQ(readFileBytes(outputFile()), outputBytes);
-    runTask(box.backend->writeFrames({entry(6, "still mine")}));
+    runTask(testing::writeFrames(*box.backend, {entry(6, "still mine")}));
     runTask(box.backend->close());
 }
 

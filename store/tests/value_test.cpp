@@ -1,13 +1,18 @@
+#include "arvex/value.h"
 #include "arvex/arvex_error.h"
 #include "arvex/key.h"
-#include "arvex/value.h"
 #include "support/failing_allocation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <memory>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 namespace arvex {
 namespace {
@@ -96,8 +101,8 @@ TEST(OrderedMap, ACopyChangesApartFromItsOriginal) {
 TEST(OrderedMap, AddingAKeyWhenMemoryRunsOutLeavesTheMapAsItWas) {
     for (const int size : {3, 16, 32}) {
         for (int allocationsToPass = 0;; ++allocationsToPass) {
-            SCOPED_TRACE(::testing::Message() << size << " keys, failing after "
-                                            << allocationsToPass << " allocations");
+            SCOPED_TRACE(::testing::Message()
+                         << size << " keys, failing after " << allocationsToPass << " allocations");
             Map map;
             for (int i = 0; i < size; ++i) {
                 map.set(i, i);
@@ -224,6 +229,78 @@ TEST(ValueText, DateTimesAcrossTheWholeStoredRange) {
         EXPECT_EQ(Value(DateTime{entry.milliseconds * 1000, true}).toString(),
                   QString::fromLatin1(entry.text));
     }
+}
+
+// The calendar reaches beyond the stored range to every microsecond count, in UTC and in a
+// local zone, without overflowing on the way.
+TEST(ValueText, DateTimesAtTheEndsOfTheMicrosecondRange) {
+    const char* const savedZone = std::getenv("TZ");
+    const std::string previousZone = savedZone != nullptr ? savedZone : "";
+    ASSERT_EQ(::setenv("TZ", "JST-9", 1), 0);
+    ::tzset();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        Value dateTime;
+        const char* text;
+    } cases[] = {
+        {DateTime{kMax, true}, "294247-01-10 04:00:54.775807Z"},
+        {DateTime{kMin, true}, "-290308-12-21 19:59:05.224192Z"},
+        {DateTime{kMax, false}, "294247-01-10 13:00:54.775807"},
+        {DateTimeWithoutTZ(kMin), "-290308-12-22 04:59:05.224192"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.dateTime.toString(), QString::fromLatin1(c.text));
+    }
+    if (savedZone != nullptr) {
+        ::setenv("TZ", previousZone.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+}
+
+template <class SomeMap>
+constexpr bool keysChangeFromOutside = requires(const SomeMap& map) {
+    map.keys()->add(Value("evil"));
+};
+
+// Keys that a map hands out are frozen: a map that adds a key to them copies them first, so
+// every map that shares them keeps its own.
+TEST(SharedMapKeys, KeysHandedOutNeverChange) {
+    static_assert(!keysChangeFromOutside<Map>, "only a map changes its keys");
+    const MapRef first = Map::make({{"ts", 1}, {"gm", 0.5}});
+    const auto keys = first->keys();
+    const MapRef second = Map::make(keys, Map::Values{2, 0.75});
+    first->set("added", true);
+    second->set("gm", 1.5);
+
+    EXPECT_EQ(keys->size(), 2u);
+    EXPECT_EQ(first->size(), 3u);
+    EXPECT_EQ(*first->find("added"), Value(true));
+    EXPECT_EQ(*first->find("gm"), Value(0.5));
+    ASSERT_EQ(second->size(), 2u);
+    EXPECT_EQ(second->find("added"), nullptr);
+    EXPECT_EQ(*second->find("ts"), Value(2));
+    EXPECT_EQ(*second->find("gm"), Value(1.5));
+}
+
+TEST(SharedMapKeys, MakeNeedsOneValuePerKey) {
+    const MapRef record = Map::make({{"ts", 1}, {"gm", 0.5}});
+    const struct {
+        const char* name;
+        std::shared_ptr<const MapKeys> keys;
+        Map::Values values;
+    } refused[] = {
+        {"fewer values", record->keys(), Map::Values{1}},
+        {"more values", record->keys(), Map::Values{1, 2, 3}},
+        {"values without keys", nullptr, Map::Values{1}},
+    };
+    for (const auto& c : refused) {
+        EXPECT_THROW(Map::make(c.keys, c.values), std::invalid_argument) << c.name;
+    }
+    EXPECT_TRUE(Map::make(nullptr, {})->empty());
+    EXPECT_EQ(*Map::make(record->keys(), Map::Values{3, 4})->find("gm"), Value(4));
 }
 
 TEST(ArvexErrorText, PrefixesTheMessage) {

@@ -217,8 +217,8 @@ TEST(WriterKeys, LimitsAreWritable) {
 TEST(WriterKeys, KeysBeyondTheLimitsAreRefusedBeforeAnyByteOfThem) {
     const Key refused[] = {
         QStringLiteral("\u00e9").repeated(128),  // 256 bytes of UTF-8
-        -1,
-        std::int64_t{4294967296},
+        -1, std::int64_t{4294967296},
+        u'k' + QString(QChar(0xDC00)),  // would be stored as U+FFFD
     };
     for (const Key& key : refused) {
         BinaryWriterImpl writer(defaultRegistry());
@@ -227,6 +227,26 @@ TEST(WriterKeys, KeysBeyondTheLimitsAreRefusedBeforeAnyByteOfThem) {
         EXPECT_EQ(bytesOf(writer).size(), static_cast<std::size_t>(before));
         EXPECT_THROW(writer.writeFrame(Frame(key, 1)), ArvexError);
     }
+}
+
+// Two keys that differ only in a lone surrogate and U+FFFD would be stored as one.
+TEST(WriterKeys, MapKeyWithALoneSurrogateIsRefusedAtAnyDepth) {
+    const QString lone = QChar(0xD800) + QStringLiteral("x");
+    const Value refused[] = {
+        Map::make({{lone, 1}, {QChar(0xFFFD) + QStringLiteral("x"), 2}}),
+        List::make(ElementType::any, {Map::make({{"a", Map::make({{lone, nullptr}})}})}),
+        Map::make({{Map::make({{lone, 1}}), 2}}),
+    };
+    for (const Value& value : refused) {
+        BinaryWriterImpl writer(defaultRegistry());
+        EXPECT_EQ(messageOf([&] { writer.writeFrame(Frame("k", value)); }),
+                  QStringLiteral("A map key must be valid UTF-16: a lone surrogate cannot be "
+                                 "stored."));
+    }
+    // Text values keep the replacement character.
+    BinaryWriterImpl writer(defaultRegistry());
+    writer.write(Map::make({{"a", lone}}));
+    EXPECT_EQ(bytesOf(writer), hex("0B 01000000 04 01000000 61 04 04000000 EFBFBD 78"));
 }
 
 // --- Unknown kinds and app adapters -------------------------------------------------------

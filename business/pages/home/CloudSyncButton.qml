@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrel.Components
-import Tavrel.Theme
 
 // The app bar's cloud-sync action: opens the cloud-sync page by its route name, on the navigator
 // of the page that the button stands on.
-ToolButton {
+IconButton {
     id: button
     objectName: "cloudSyncButton"
 
@@ -21,10 +20,6 @@ ToolButton {
 
     ToolTip.visible: hovered
     ToolTip.text: "Cloud Sync"
-    contentItem: Icon {
-        name: "cloud_sync"
-        size: 24
-        color: ColorScheme.onSurfaceVariant
-    }
+    iconName: "cloud_sync"
     onClicked: navigator().pushNamed("/cloud-sync")
 }

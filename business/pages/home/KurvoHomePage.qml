@@ -29,19 +29,37 @@ Page {
         Layout.preferredWidth: 1
 
         ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
             spacing: 4
 
             Label {
+                Layout.fillWidth: true
                 text: kpiCard.title
                 color: ColorScheme.onSurfaceVariant
                 font.pixelSize: 14
+                elide: Text.ElideRight
             }
+            // A long figure ("¥1.2,345e+100") shrinks to fit its card; where even the smallest
+            // size is too wide it is cut short, and hovering shows the whole figure.
             Label {
+                id: valueLabel
                 objectName: kpiCard.objectName + "Value"
+                Layout.fillWidth: true
                 text: kpiCard.value
                 color: ColorScheme.onSurface
                 font.pixelSize: 22
                 font.bold: true
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
+                elide: Text.ElideRight
+                Accessible.name: kpiCard.value
+                ToolTip.visible: valueLabel.truncated && valueHover.hovered
+                ToolTip.text: kpiCard.value
+
+                HoverHandler {
+                    id: valueHover
+                }
             }
         }
     }
@@ -198,8 +216,10 @@ Page {
                 }
             }
 
-            // The other pages' buttons; each opens its page once that page is there.
-            RowLayout {
+            // The other pages' buttons; each opens its page once that page is there. They run
+            // on to further rows in a narrow window.
+            Flow {
+                Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.bottomMargin: 16

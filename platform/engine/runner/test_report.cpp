@@ -52,6 +52,9 @@ class TestReport : public QObject {
                 Qt::QueuedConnection);
         connect(window, &QQuickWindow::frameSwapped, this, &TestReport::afterFrame,
                 Qt::QueuedConnection);
+        // Emitted on this thread once the items of a frame have been laid out.
+        connect(window, &QQuickWindow::afterAnimating, this,
+                [this] { laidOutAtSize_ = resizedTo_.isValid() && window_->size() == resizedTo_; });
         settle_.setSingleShot(true);
         settle_.setInterval(static_cast<int>(settleNanoseconds / 1000000));
         connect(&settle_, &QTimer::timeout, this, &TestReport::reportSettled);
@@ -142,6 +145,10 @@ class TestReport : public QObject {
             const QString image = command.section(QLatin1Char(' '), 1);
             grab(image);
             write("grabbed " + image.toUtf8());
+            return;
+        }
+        if (verb == QLatin1String("resize")) {
+            resize(QSize(name.toInt(), argument.toInt()));
             return;
         }
         if (verb == QLatin1String("key")) {
@@ -291,7 +298,23 @@ class TestReport : public QObject {
         return nullptr;
     }
 
+    // The window system applies the size later; the items are laid out anew at the next frame.
+    void resize(QSize size) {
+        if (size.isEmpty()) {
+            throw std::runtime_error("Not a window size");
+        }
+        resizedTo_ = size;
+        window_->resize(size);
+        window_->update();
+    }
+
     void afterFrame() {
+        if (laidOutAtSize_) {
+            write("resized " + QByteArray::number(resizedTo_.width()) + ' ' +
+                  QByteArray::number(resizedTo_.height()));
+            resizedTo_ = QSize();
+            laidOutAtSize_ = false;
+        }
         QStringList names;
         collectNames(window_->contentItem(), names);
         if (names == lastNames_) {
@@ -344,6 +367,9 @@ class TestReport : public QObject {
     int itemLines_ = 0;
     QStringList lastNames_;
     QByteArray command_;
+    // The size of the last resize until a frame of that size is drawn.
+    QSize resizedTo_;
+    bool laidOutAtSize_ = false;
 };
 
 }  // namespace

@@ -36,6 +36,9 @@ namespace tavrel::runner {
 //                                  hexadecimal>", every character as it is
 //   grab <path>                    saves the window's present frame as the image <path> and
 //                                  writes "grabbed <path>"
+//   resize <width> <height>        resizes the window as a person drags its border and writes
+//                                  "resized <width> <height>" after the first frame drawn at
+//                                  that size
 // and, after each command that gives input (click, type, enter, key, keys), once the first frame
 // after it has been swapped:
 //   drawn <milliseconds> <command> the time from the input to that frame, for benchmarks; a

@@ -26,11 +26,17 @@ class Box {
     // The lower-cased name the box was opened under.
     virtual const QString& name() const = 0;
 
-    // Stores `value` under `key`.
+    // Stores `value` under `key`. A key or value that the box file cannot hold, or that it
+    // would not give back after a restart, fails the task with ArvexError before anything
+    // changes: integer keys lie between 0 and 4294967295, text keys and the text keys of maps
+    // hold no lone surrogate, text keys take at most 255 bytes of UTF-8, date-times lie within
+    // 8,640,000,000,000,000 milliseconds of the epoch, and general lists and maps nest at most
+    // 256 deep. Integers come back as their nearest float64 allows, date-times to the
+    // millisecond, and a lone surrogate in a text value as U+FFFD.
     virtual QCoro::Task<> put(Key key, Value value) = 0;
     // Stores every entry in one write, in the given order. A key given twice keeps its first
-    // place and takes its last value, as in a map. A value outside the box's value type fails
-    // the task before anything changes.
+    // place and takes its last value, as in a map. A value outside the box's value type, or an
+    // entry that put would refuse, fails the task before anything changes.
     virtual QCoro::Task<> putAll(std::vector<std::pair<Key, Value>> entries) = 0;
 
     // The value under `key`; null when the key is absent.

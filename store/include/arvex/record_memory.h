@@ -3,7 +3,9 @@
 // Memory for the objects a box decodes, one or more per record: blocks carved from 2 MiB chunks
 // that ask for huge pages, so that decoding a large box does not take a page fault for every
 // fresh 4 KiB of heap. A freed block goes back to the pool, for the next block of its size;
-// the pool never returns memory to the system.
+// the pool never returns memory to the system. Builds with the address sanitizer take every
+// block from the sanitizer's heap instead, so that it sees overflows and uses after free here
+// as anywhere else.
 
 #include <cstddef>
 #include <limits>

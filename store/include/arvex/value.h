@@ -19,8 +19,8 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -46,7 +46,7 @@ using BigInt = mpz_class;
 
 // An application object that only a registered type adapter can store.
 class Object {
-public:
+  public:
     virtual ~Object() = default;
     virtual std::string typeName() const = 0;
 };
@@ -63,12 +63,12 @@ using ObjectRef = std::shared_ptr<const Object>;
 // 16 bytes: a number or a flag in place, any other kind in a block of record memory that the
 // value's copies share (so a box's index stays small). What a value holds never changes.
 class Value {
-public:
+  public:
     Value() noexcept = default;
     Value(std::nullptr_t) noexcept {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Value(I integer) noexcept : kind_(kindOf<std::int64_t>()) {
+    requires(!std::same_as<I, bool>) Value(I integer)
+    noexcept : kind_(kindOf<std::int64_t>()) {
         payload_.integer = static_cast<std::int64_t>(integer);
     }
     Value(double number) noexcept : kind_(kindOf<double>()) { payload_.number = number; }
@@ -148,7 +148,7 @@ public:
     friend bool operator==(const Value& a, const Value& b);
     friend std::size_t hashValue(const Value& value);
 
-private:
+  private:
     friend struct NestedValues;
 
     template <class T, class... Kinds>
@@ -238,7 +238,7 @@ enum class ElementType { any, byte, integer, floating, boolean, string };
 
 // A list that remembers its element type. A typed list holds values of that kind, or null.
 class List {
-public:
+  public:
     explicit List(ElementType elementType = ElementType::any, std::vector<Value> items = {});
     List(const List&) = default;
     List& operator=(const List&) = default;
@@ -260,7 +260,7 @@ public:
     // Whether `item` may be an element of a list created for `type`.
     static bool accepts(ElementType type, const Value& item);
 
-private:
+  private:
     friend struct NestedValues;
 
     ElementType elementType_;
@@ -268,11 +268,19 @@ private:
 };
 
 // The keys of a map, in order and distinct. Maps with the same keys in the same order (the
-// records of one kind) can share one set; a map that adds a key to a shared set copies it first.
+// records of one kind) can share one set. Only a map makes and changes keys: it changes them
+// while it alone holds them, and copies them first once they are shared.
 class MapKeys {
-public:
-    MapKeys() = default;
-    MapKeys(const MapKeys& other);
+    // Names nothing outside: keys are made by maps alone.
+    class Maker {
+        Maker() = default;
+        friend class Map;
+    };
+
+  public:
+    explicit MapKeys(Maker) {}
+    MapKeys(Maker, const MapKeys& other);
+    MapKeys(const MapKeys&) = delete;
     MapKeys& operator=(const MapKeys&) = delete;
     ~MapKeys();
 
@@ -280,15 +288,21 @@ public:
     const Value& operator[](std::size_t index) const { return keys_[index]; }
     // The key's position, or -1.
     std::ptrdiff_t indexOf(const Value& key) const;
+
+  private:
+    friend class Map;
+    friend struct NestedValues;
+
     // Appends a key the caller knows is not among the keys yet.
     void add(Value key);
 
-    // Once a second map holds the keys, they are never changed again.
+    // Once a second map holds the keys, or they were handed out, they never change again.
     bool shared() const { return shared_.load(std::memory_order_relaxed); }
-    void markShared() const { shared_.store(true, std::memory_order_relaxed); }
-
-private:
-    friend struct NestedValues;
+    void markShared() const {
+        if (!shared()) {
+            shared_.store(true, std::memory_order_relaxed);
+        }
+    }
 
     std::vector<Value> keys_;
     // Built only once the keys outgrow a linear search; the stored records' keys stay lean.
@@ -298,13 +312,13 @@ private:
 
 // A map with keys and values of any kind that iterates in insertion order.
 class Map {
-public:
+  public:
     using Entry = std::pair<Value, Value>;
     // An entry in place, as iterating shows it.
     using EntryView = std::pair<const Value&, const Value&>;
 
     class Iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = EntryView;
         using reference = EntryView;
@@ -323,7 +337,7 @@ public:
         }
         friend bool operator==(const Iterator&, const Iterator&) = default;
 
-    private:
+      private:
         friend class Map;
         Iterator(const Map* map, std::size_t index) : map_(map), index_(index) {}
 
@@ -335,9 +349,10 @@ public:
     using Values = std::vector<Value, RecordAllocator<Value>>;
 
     Map() = default;
-    // A map of `keys` (shared with the maps that hold them already) and `values` in their order.
-    // REQUIRES: keys is not null and values.size() == keys->size().
-    Map(std::shared_ptr<MapKeys> keys, Values values);
+    // A map of `keys`, shared with the maps that hold them already, and `values` in their
+    // order. Throws std::invalid_argument unless there is one value per key; null keys are
+    // those of an empty map.
+    Map(std::shared_ptr<const MapKeys> keys, Values values);
     Map(const Map& other);
     Map& operator=(const Map& other);
     Map(Map&&) noexcept = default;
@@ -346,7 +361,7 @@ public:
 
     // Maps made here live in record memory.
     static MapRef make(std::initializer_list<Entry> entries = {});
-    static MapRef make(std::shared_ptr<MapKeys> keys, Values values);
+    static MapRef make(std::shared_ptr<const MapKeys> keys, Values values);
 
     // Stores the value under the key; a key already present keeps its first place.
     void set(Value key, Value value);
@@ -364,17 +379,25 @@ public:
     Iterator end() const { return {this, size()}; }
     // A copy of the entries in order.
     std::vector<Entry> entries() const;
-    // The map's keys, to share with a map of the same keys; null while the map is empty.
-    const std::shared_ptr<MapKeys>& keys() const { return keys_; }
+    // The map's keys, to share with a map of the same keys; null while the map is empty. Keys
+    // handed out never change: the map copies them before it adds a key.
+    const std::shared_ptr<const MapKeys>& keys() const {
+        if (keys_ != nullptr) {
+            keys_->markShared();
+        }
+        return keys_;
+    }
     void reserve(std::size_t count) { values_.reserve(count); }
 
-private:
+  private:
     friend struct NestedValues;
 
     // The keys, copied first if other maps share them.
     MapKeys& ownKeys();
 
-    std::shared_ptr<MapKeys> keys_;
+    // Every MapKeys is made by a map and not const; a map changes only keys that it made and
+    // never shared.
+    std::shared_ptr<const MapKeys> keys_;
     Values values_;
 };
 

@@ -7,14 +7,20 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <ranges>
 
 namespace arvex {
 
+class Frame;
 class Keystore;
+class ValueIterators;
 
 class ValuesView : public std::ranges::view_interface<ValuesView> {
   public:
+    // An iterator may be kept while the box changes, across an await: it stands on its key and
+    // steps on to the next key that is in the box then. Once its key is gone, it shows the value
+    // that it stood on.
     class Iterator {
       public:
         using iterator_concept = std::forward_iterator_tag;
@@ -25,6 +31,9 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
         using reference = const Value&;
 
         Iterator() = default;
+        Iterator(const Iterator& other);
+        Iterator& operator=(const Iterator& other);
+        ~Iterator();
 
         const Value& operator*() const;
         const Value* operator->() const { return &**this; }
@@ -34,15 +43,26 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
             ++*this;
             return before;
         }
-        friend bool operator==(const Iterator&, const Iterator&) = default;
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.node_ == b.node_ && a.left_ == b.left_;
+        }
 
       private:
         friend class ValuesView;
-        explicit Iterator(const void* node) : node_(node) {}
+        friend class ValueIterators;
+        Iterator(const Keystore* keystore, const void* node);
 
-        // A node of the index's ordered list, whose type the index keeps to itself; null at
-        // the end.
+        // The box's index, which tells the iterator when its node goes; null at the end and once
+        // the box is gone.
+        const Keystore* keystore_ = nullptr;
+        // A node of the index's ordered list, whose type the index keeps to itself; null at the
+        // end and once the node has gone.
         const void* node_ = nullptr;
+        // The frame of the node that went while the iterator stood on it.
+        std::shared_ptr<const Frame> left_;
+        // The other iterators of the same index.
+        Iterator* previous_ = nullptr;
+        Iterator* next_ = nullptr;
     };
 
     explicit ValuesView(const Keystore& keystore) : keystore_(&keystore) {}

@@ -59,17 +59,17 @@ std::optional<std::span<const std::uint8_t>> BufferedFileReader::viewBuffered(st
     return view;
 }
 
-bool BufferedFileReader::skipBuffered(std::size_t n) {
-    if (remaining() < n) {
-        return false;
+void BufferedFileReader::skipBytes(std::size_t n) {
+    if (remaining() >= n) {
+        bufferOffset_ += n;
+        return;
     }
-    bufferOffset_ += n;
-    return true;
-}
-
-QCoro::Task<> BufferedFileReader::skipBytes(std::size_t n) {
-    co_await require(n);
-    skipBuffered(n);
+    // Bytes past the buffer are never read: the next load starts behind them.
+    const auto unread = static_cast<std::int64_t>(n - remaining());
+    bufferOffset_ = 0;
+    bufferLimit_ = 0;
+    file_.setPosition(file_.position() + unread);
+    fileOffset_ += unread;
 }
 
 }  // namespace arvex

@@ -29,12 +29,12 @@ class BufferedFileReader {
     // The next `n` bytes, consumed. The view is valid until the next load. Fails with
     // ArvexError when the file ends first.
     QCoro::Task<std::span<const std::uint8_t>> viewBytes(std::size_t n);
-    // Consumes the next `n` bytes without looking at them; fails as viewBytes does.
-    QCoro::Task<> skipBytes(std::size_t n);
-    // The same two, at once, when the buffer holds the `n` bytes already: the view, or true, and
-    // the bytes are consumed. Otherwise nothing, false, and nothing is consumed.
+    // Consumes the next `n` bytes without reading those that are not in the buffer yet. A skip
+    // past the end of the file is not an error of its own: the next view finds the end.
+    void skipBytes(std::size_t n);
+    // viewBytes at once, when the buffer holds the `n` bytes already: the view, and the bytes
+    // are consumed. Otherwise nothing, and nothing is consumed.
     std::optional<std::span<const std::uint8_t>> viewBuffered(std::size_t n);
-    bool skipBuffered(std::size_t n);
 
     // The file position of the next byte to consume.
     std::int64_t position() const;

@@ -106,10 +106,8 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
             if (gap < 0) {
                 throw std::logic_error("Frames of the box file overlap.");
             }
-            // Most frames lie in the buffer already: no awaited step for them.
-            if (gap > 0 && !reader.skipBuffered(static_cast<std::size_t>(gap))) {
-                co_await reader.skipBytes(static_cast<std::size_t>(gap));
-            }
+            // Dead frames that the buffer does not hold yet are stepped over, never read.
+            reader.skipBytes(static_cast<std::size_t>(gap));
             const auto length = static_cast<std::size_t>(frame.length);
             std::optional<std::span<const std::uint8_t>> bytes = reader.viewBuffered(length);
             if (!bytes) {

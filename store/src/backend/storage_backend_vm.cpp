@@ -14,6 +14,28 @@
 
 namespace arvex {
 
+namespace {
+
+// A compaction that failed to reopen the box file leaves its handles closed.
+QCoro::Task<> closeIfOpen(RandomAccessFile* handle) {
+    if (handle != nullptr && handle->isOpen()) {
+        co_await handle->close();
+    }
+}
+
+// Awaits `step`; its failure becomes `firstFailure` unless an earlier one is there already.
+QCoro::Task<> awaitKeepingFirstFailure(QCoro::Task<> step, std::exception_ptr& firstFailure) {
+    try {
+        co_await std::move(step);
+    } catch (...) {
+        if (!firstFailure) {
+            firstFailure = std::current_exception();
+        }
+    }
+}
+
+}  // namespace
+
 StorageBackendVm::StorageBackendVm(QString boxFile, QString lockFile,
                                    std::unique_ptr<RandomAccessFile> lockRaf)
     : boxFile_(std::move(boxFile)), lockFile_(std::move(lockFile)), lockRaf_(std::move(lockRaf)) {}
@@ -40,28 +62,37 @@ QCoro::Task<> StorageBackendVm::initialize(const TypeRegistry& registry, Keystor
     }
 }
 
-QCoro::Task<> StorageBackendVm::writeFrames(std::vector<FrameRef> frames) {
-    return sync_.syncWrite(
-        [this, frames = std::move(frames)]() mutable { return writeBatch(std::move(frames)); });
+EncodedBatch StorageBackendVm::encode(std::vector<FrameRef> frames) {
+    BinaryWriterImpl writer(registry(), std::move(spareBatchBuffer_));
+    try {
+        for (const FrameRef& frame : frames) {
+            frame->setLength(writer.writeFrame(*frame));
+        }
+    } catch (...) {
+        spareBatchBuffer_ = writer.releaseBuffer();
+        throw;
+    }
+    EncodedBatch batch{std::move(frames), writer.takeBytes()};
+    spareBatchBuffer_ = writer.releaseBuffer();
+    return batch;
 }
 
-QCoro::Task<> StorageBackendVm::writeBatch(std::vector<FrameRef> frames) {
-    // The whole batch is encoded before any byte reaches the file.
-    BinaryWriterImpl writer(registry(), std::move(spareBatchBuffer_));
-    for (const FrameRef& frame : frames) {
-        frame->setLength(writer.writeFrame(*frame));
-    }
+QCoro::Task<> StorageBackendVm::writeFrames(EncodedBatch batch) {
+    return sync_.syncWrite(
+        [this, batch = std::move(batch)]() mutable { return writeBatch(std::move(batch)); });
+}
+
+QCoro::Task<> StorageBackendVm::writeBatch(EncodedBatch batch) {
     std::exception_ptr failure;
     try {
-        co_await writeRaf_->write(writer.toBytes());
+        co_await writeRaf_->write(batch.bytes);
     } catch (...) {
         failure = std::current_exception();
     }
-    spareBatchBuffer_ = writer.releaseBuffer();
     if (failure) {
         co_await cutOffFailedBatch(failure);
     }
-    for (const FrameRef& frame : frames) {
+    for (const FrameRef& frame : batch.frames) {
         frame->setOffset(appendPosition_);
         appendPosition_ += *frame->length();
     }
@@ -77,9 +108,9 @@ QCoro::Task<> StorageBackendVm::cutOffFailedBatch(std::exception_ptr failure) {
         cutFailure = std::current_exception();
     }
     if (cutFailure) {
-        rethrowWithFollowUp(failure, cutFailure,
-                            "cutting the box file back to " + std::to_string(appendPosition_) +
-                                " bytes");
+        rethrowWithFollowUp(
+            failure, cutFailure,
+            "cutting the box file back to " + std::to_string(appendPosition_) + " bytes");
     }
     std::rethrow_exception(failure);
 }
@@ -105,12 +136,18 @@ QCoro::Task<> StorageBackendVm::closeAnnounced(std::shared_ptr<Completion> close
 }
 
 QCoro::Task<> StorageBackendVm::_closeInternal() {
-    co_await readRaf_->close();
-    co_await writeRaf_->close();
+    // Every step runs whatever failed before it: a close that stopped half-way would keep the
+    // lock until the process ends.
+    std::exception_ptr firstFailure;
+    co_await awaitKeepingFirstFailure(closeIfOpen(readRaf_.get()), firstFailure);
+    co_await awaitKeepingFirstFailure(closeIfOpen(writeRaf_.get()), firstFailure);
     // Deleted while the lock is held: an open of this box that locks the file after its release
     // would otherwise find its lock file gone.
-    co_await fs::deleteFile(lockFile_);
-    co_await lockRaf_->close();
+    co_await awaitKeepingFirstFailure(fs::deleteFile(lockFile_), firstFailure);
+    co_await awaitKeepingFirstFailure(closeIfOpen(lockRaf_.get()), firstFailure);
+    if (firstFailure) {
+        std::rethrow_exception(firstFailure);
+    }
 }
 
 const TypeRegistry& StorageBackendVm::registry() const {

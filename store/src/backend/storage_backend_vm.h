@@ -27,6 +27,12 @@ class Keystore;
 // Visits the frames that a compaction keeps, in any order; called once, when its job starts.
 using FrameSource = std::function<void(const FrameVisitor&)>;
 
+// A write batch ready for the box file: its frames, each with its length, and their bytes.
+struct EncodedBatch {
+    std::vector<FrameRef> frames;
+    std::vector<std::uint8_t> bytes;
+};
+
 class StorageBackendVm {
   public:
     StorageBackendVm(QString boxFile, QString lockFile, std::unique_ptr<RandomAccessFile> lockRaf);
@@ -36,13 +42,18 @@ class StorageBackendVm {
     // Loads the box file into `keystore` and cuts a damaged tail. Called once.
     // REQUIRES: `registry` and `keystore` outlive this back end.
     QCoro::Task<> initialize(const TypeRegistry& registry, Keystore& keystore, bool lazy);
-    // Appends one batch with one write, after every task queued before it; on success each
-    // frame carries its length and offset.
-    QCoro::Task<> writeFrames(std::vector<FrameRef> frames);
+    // Encodes a batch at once, so that a key or value that the box file cannot hold, or that
+    // would not read back as it is, fails with ArvexError before anything changes. Each frame
+    // gets its length. REQUIRES: initialize has been called.
+    EncodedBatch encode(std::vector<FrameRef> frames);
+    // Appends the batch with one write, after every task queued before it; on success each
+    // frame carries its offset.
+    QCoro::Task<> writeFrames(EncodedBatch batch);
     // Rewrites the box file with only the frames that `frames` gives; a request while one is
     // pending completes at once.
     QCoro::Task<> compact(FrameSource frames);
     // Closes the handles after every queued task, deletes the lock file, releases the lock.
+    // A step that fails does not stop the ones after it; the first failure is passed on.
     QCoro::Task<> close();
 
     // A box file can always be rewritten; boxes still ask, as they would a back end without one.
@@ -53,7 +64,7 @@ class StorageBackendVm {
     const QString& lockFile() const { return lockFile_; }
 
   private:
-    QCoro::Task<> writeBatch(std::vector<FrameRef> frames);
+    QCoro::Task<> writeBatch(EncodedBatch batch);
     // Cuts the box file back to appendPosition after a failed write, so that a batch is all or
     // nothing across a restart too, then passes the write's error on.
     QCoro::Task<> cutOffFailedBatch(std::exception_ptr failure);
@@ -78,7 +89,8 @@ class StorageBackendVm {
     std::int64_t appendPosition_ = 0;
     const TypeRegistry* registry_ = nullptr;
     bool compactionPending_ = false;
-    // The encoding buffer of the last batch, for the next one: batches run one at a time.
+    // The encoding buffer, used by one batch after another; a batch takes a copy of its bytes
+    // unless it outgrew the buffer.
     std::vector<std::uint8_t> spareBatchBuffer_;
 };
 

@@ -15,14 +15,8 @@ namespace arvex {
 
 namespace {
 
-// A new frame for an entry of a put; refuses a value outside the box's value type, and a key
-// text that the box file cannot hold as it is: a lone surrogate would be stored as U+FFFD, and
-// after a restart the key would no longer be found.
+// A new frame for an entry of a put; refuses a value outside the box's value type.
 FrameRef frameOf(Key key, Value value, const BoxValueType& valueType) {
-    if (key.isString() && !key.asString().isValidUtf16()) {
-        throw ArvexError(QStringLiteral(
-            "A string key must be valid UTF-16: a lone surrogate cannot be stored."));
-    }
     if (!valueType.accepts(value)) {
         throw std::invalid_argument(std::string("The value is not of the box's type ") +
                                     valueType.name + ".");
@@ -99,14 +93,16 @@ QCoro::Task<> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries) {
 
 QCoro::Task<> BoxBaseImpl::_writeFrames(std::vector<FrameRef> frames) {
     checkOpen();
-    if (!keystore_.beginTransaction(frames)) {
+    // Encoded first: what the box file cannot hold, or would not give back, changes nothing.
+    EncodedBatch batch = backend_->encode(std::move(frames));
+    if (!keystore_.beginTransaction(batch.frames)) {
         co_return;
     }
     // The engine may drop the box while its write is outstanding.
     const std::shared_ptr<BoxBaseImpl> self = shared_from_this();
     std::exception_ptr failure;
     try {
-        co_await backend_->writeFrames(std::move(frames));
+        co_await backend_->writeFrames(std::move(batch));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -56,9 +56,10 @@ class BoxBaseImpl : public Box, public std::enable_shared_from_this<BoxBaseImpl>
   private:
     // The compaction rule, applied to the index as it is now.
     bool needsCompaction() const;
-    // Puts the batch into the index before the first suspension, then waits for the back end:
-    // commits and applies the compaction rule on success, rolls back and rethrows the back
-    // end's error unchanged on failure.
+    // Encodes the batch and puts it into the index before the first suspension, then waits for
+    // the back end: commits and applies the compaction rule on success, rolls back and rethrows
+    // the back end's error unchanged on failure. A batch that cannot be encoded fails with the
+    // encoder's ArvexError before the index changes.
     QCoro::Task<> _writeFrames(std::vector<FrameRef> frames);
 
     QString name_;

@@ -7,6 +7,7 @@
 #include "format/box_format.h"
 #include "format/crc32.h"
 #include "format/nesting_level.h"
+#include "format/stored_numbers.h"
 #include "format/utf8.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -216,15 +216,7 @@ std::int64_t BinaryReaderImpl::readInt() {
         throw std::domain_error("Cannot convert " + doubleToString(number).toStdString() +
                                 " to an integer.");
     }
-    // 2 to the 63rd: the first double above the int64 range; its negation is the minimum.
-    constexpr double kBound = 9223372036854775808.0;
-    if (number >= kBound) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    if (number < -kBound) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    return static_cast<std::int64_t>(number);
+    return format::integerOfFloat64(number);
 }
 
 std::span<const std::uint8_t> BinaryReaderImpl::viewBytes(std::size_t byteCount) {
@@ -364,7 +356,6 @@ MapRef BinaryReaderImpl::readMap() {
     // A map whose keys came again has fewer keys than key bytes: it cannot be matched by them.
     if (recent != nullptr && scalarKeys && count > 0 && map->size() == count) {
         recent->keys = map->keys();
-        recent->keys->markShared();
         recent->bytes = std::move(keyBytes);
     }
     return map;

@@ -88,7 +88,7 @@ class BinaryReaderImpl final : public BinaryReader {
     // kind). Those keys are kept with their bytes in the image; a map whose key bytes match
     // them shares them, and its keys are neither decoded nor checked for repeats.
     struct RecentMapKeys {
-        std::shared_ptr<MapKeys> keys;
+        std::shared_ptr<const MapKeys> keys;
         std::vector<std::span<const std::uint8_t>> bytes;  // in buffer_, one per key
     };
     static constexpr std::size_t kRecentMapKeysDepths = 4;

@@ -5,6 +5,7 @@
 #include "format/box_format.h"
 #include "format/crc32.h"
 #include "format/nesting_level.h"
+#include "format/read_back_keys.h"
 #include "format/utf8.h"
 
 #include <algorithm>
@@ -36,6 +37,28 @@ QString typeNameOf(const Value& value) {
     return QStringLiteral("BigInt");
 }
 
+format::TypeId listTypeId(const List& list) {
+    // A null cannot be stored in a typed list's payload, so such a list goes out as a general one.
+    if (std::ranges::any_of(list.items(), &Value::isNull)) {
+        return format::kList;
+    }
+    switch (list.elementType()) {
+        case ElementType::byte:
+            return format::kByteList;
+        case ElementType::integer:
+            return format::kIntegerList;
+        case ElementType::floating:
+            return format::kDoubleList;
+        case ElementType::boolean:
+            return format::kBooleanList;
+        case ElementType::string:
+            return format::kStringList;
+        case ElementType::any:
+            break;
+    }
+    return format::kList;
+}
+
 }  // namespace
 
 BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry)
@@ -45,6 +68,15 @@ BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry, std::vector<std
     : registry_(registry), buffer_(std::move(spare)) {
     // Bytes past the write position are never read, so the old ones may stay.
     buffer_.resize(kInitialBufferSize);
+}
+
+std::vector<std::uint8_t> BinaryWriterImpl::takeBytes() {
+    const auto end = buffer_.begin() + static_cast<std::ptrdiff_t>(offset_);
+    if (buffer_.capacity() == kInitialBufferSize) {
+        return std::vector<std::uint8_t>(buffer_.begin(), end);
+    }
+    buffer_.erase(end, buffer_.end());
+    return std::move(buffer_);
 }
 
 std::vector<std::uint8_t> BinaryWriterImpl::releaseBuffer() {
@@ -79,7 +111,13 @@ std::int64_t BinaryWriterImpl::writeFrame(const Frame& frame) {
 void BinaryWriterImpl::writeKey(const Key& key) {
     if (key.isString()) {
         const QString& text = key.asString();
-        const std::size_t byteCount = utf8::encodedLength(text);
+        const utf8::Measure measure = utf8::measure(text);
+        // Stored as U+FFFD, the key would not be found again after a restart.
+        if (measure.loneSurrogate) {
+            throw ArvexError(QStringLiteral(
+                "A string key must be valid UTF-16: a lone surrogate cannot be stored."));
+        }
+        const std::size_t byteCount = measure.bytes;
         if (byteCount > format::kMaxStringKeyBytes) {
             throw ArvexError(
                 QStringLiteral("String key of %1 UTF-8 bytes is too long: at most 255 are allowed")
@@ -118,56 +156,52 @@ void BinaryWriterImpl::write(const Value& value) {
     } else if (const auto* objects = value.getIf<ArvexListRef>()) {
         writeByte(format::kArvexList);
         writeArvexList(**objects);
-    } else if (value.holds<ListRef>() || value.holds<MapRef>()) {
+    } else if (const auto* list = value.getIf<ListRef>()) {
+        _writeList(**list);
+    } else if (const auto* map = value.getIf<MapRef>()) {
         const NestingLevel level(nestingDepth_);
-        if (level.tooDeep()) {
-            throw ArvexError(QStringLiteral("Cannot write a value whose lists and maps nest more "
-                                            "than %1 levels deep.")
-                                 .arg(format::kMaxNestingDepth));
-        }
-        if (const auto* list = value.getIf<ListRef>()) {
-            _writeList(**list);
-        } else {
-            writeByte(format::kMap);
-            writeMap(*value.asMap());
-        }
+        refuseTooDeep(level);
+        writeByte(format::kMap);
+        writeMap(**map);
     } else {
         writeWithAdapter(value);
     }
 }
 
+void BinaryWriterImpl::refuseTooDeep(const NestingLevel& level) {
+    if (level.tooDeep()) {
+        throw ArvexError(QStringLiteral("Cannot write a value whose lists and maps nest more "
+                                        "than %1 levels deep.")
+                             .arg(format::kMaxNestingDepth));
+    }
+}
+
 void BinaryWriterImpl::_writeList(const List& list) {
-    // A null cannot be stored in a typed list's payload, so such a list goes out as a general one.
-    const bool holdsNull = std::ranges::any_of(list.items(), &Value::isNull);
-    if (holdsNull) {
+    const format::TypeId typeId = listTypeId(list);
+    if (typeId == format::kList) {
+        // Only general lists and maps are levels, as the reader counts them.
+        const NestingLevel level(nestingDepth_);
+        refuseTooDeep(level);
         writeByte(format::kList);
         writeList(list);
         return;
     }
-    switch (list.elementType()) {
-        case ElementType::byte:
-            writeByte(format::kByteList);
+    writeByte(typeId);
+    switch (typeId) {
+        case format::kByteList:
             writeByteList(list);
             return;
-        case ElementType::integer:
-            writeByte(format::kIntegerList);
+        case format::kIntegerList:
             writeIntList(list);
             return;
-        case ElementType::floating:
-            writeByte(format::kDoubleList);
+        case format::kDoubleList:
             writeDoubleList(list);
             return;
-        case ElementType::boolean:
-            writeByte(format::kBooleanList);
+        case format::kBooleanList:
             writeBoolList(list);
             return;
-        case ElementType::string:
-            writeByte(format::kStringList);
+        default:
             writeStringList(list);
-            return;
-        case ElementType::any:
-            writeByte(format::kList);
-            writeList(list);
             return;
     }
 }
@@ -210,6 +244,23 @@ void BinaryWriterImpl::writeString(const QString& text, bool writeByteCount) {
         writeCount(byteCount);
     }
     writeUtf8(text, byteCount);
+}
+
+void BinaryWriterImpl::writeMapKey(const Value& key) {
+    const QString* text = key.getIf<QString>();
+    if (text == nullptr) {
+        write(key);
+        return;
+    }
+    // Stored as U+FFFD, the key could meet an equal one: the map would lose an entry.
+    const utf8::Measure measure = utf8::measure(*text);
+    if (measure.loneSurrogate) {
+        throw ArvexError(
+            QStringLiteral("A map key must be valid UTF-16: a lone surrogate cannot be stored."));
+    }
+    writeByte(format::kString);
+    writeCount(measure.bytes);
+    writeUtf8(*text, measure.bytes);
 }
 
 void BinaryWriterImpl::writeByteList(const List& list) {
@@ -260,9 +311,14 @@ void BinaryWriterImpl::writeList(const List& list) {
 
 void BinaryWriterImpl::writeMap(const Map& map) {
     writeCount(map.size());
+    bool keysChange = false;
     for (const auto& [key, value] : map) {
-        write(key);
+        writeMapKey(key);
+        keysChange = keysChange || changesOnReading(key);
         write(value);
+    }
+    if (keysChange) {
+        refuseKeysThatReadBackAsOne(map);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "arvex/type_registry.h"
 #include "arvex/value.h"
 #include "format/frame.h"
+#include "format/nesting_level.h"
 
 #include <QString>
 #include <QStringView>
@@ -22,8 +23,9 @@
 namespace arvex {
 
 // Every operation appends at the write position and advances it. A key or value that the box
-// file cannot hold raises ArvexError before any of it is written; any failure leaves the batch
-// partly encoded, so the writer must then be dropped.
+// file cannot hold, or that the reader would not give back as it is (beyond the rounding of
+// integers, date-times and lone surrogates in text values), raises ArvexError; any failure
+// leaves the batch partly encoded, so the writer must then be dropped.
 class BinaryWriterImpl final : public BinaryWriter {
   public:
     // `registry` finds the adapters of values without a built-in type id; it must outlive the
@@ -61,6 +63,8 @@ class BinaryWriterImpl final : public BinaryWriter {
     void writeBoolList(const List& list);
     void writeStringList(const List& list);
     void writeList(const List& list);
+    // Throws ArvexError for a text key with a lone surrogate, and for two keys that would be
+    // read back as one, at any depth.
     void writeMap(const Map& map);
     // The count of the list's elements and its box name; the keys are not written. Throws
     // what the list's element lookup throws, and ArvexError for a box name of more than 255
@@ -71,6 +75,10 @@ class BinaryWriterImpl final : public BinaryWriter {
     std::span<const std::uint8_t> toBytes() const;
     // The buffer's current length.
     std::size_t capacity() const { return buffer_.size(); }
+    // The bytes written so far, to keep: a copy while the buffer never grew, so that it stays
+    // for releaseBuffer; otherwise the grown buffer itself, cut to the bytes, and the writer
+    // must not be used afterwards.
+    std::vector<std::uint8_t> takeBytes();
     // Gives up the buffer for a later writer, when it never grew; else an empty one. The writer
     // must not be used afterwards.
     std::vector<std::uint8_t> releaseBuffer();
@@ -85,6 +93,10 @@ class BinaryWriterImpl final : public BinaryWriter {
     void _increaseBufferSize(std::size_t byteCount);
     // Picks the list's type id from its element type and writes it with the payload.
     void _writeList(const List& list);
+    // A map's key as a value; refuses a text key with a lone surrogate.
+    void writeMapKey(const Value& key);
+    // Throws ArvexError when `level` lies beyond the deepest that the reader reads.
+    static void refuseTooDeep(const NestingLevel& level);
     void writeWithAdapter(const Value& value);
     // A count or byte count as u32.
     void writeCount(std::size_t count);

@@ -4,7 +4,7 @@
 //
 // A box file is frames back to back, no header. A frame is
 //   u32 length | key | value (none in a tombstone) | u32 CRC-32 of everything before it
-// with every number little-endian and every text UTF-8.
+// with every number little-endian and every text UTF-8. Every byte and limit: docs/box-format.md.
 
 #include <cstddef>
 #include <cstdint>

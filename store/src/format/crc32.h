@@ -1,7 +1,8 @@
 #pragma once
 
 // CRC-32 of ISO-HDLC (IEEE 802.3): reflected polynomial 0xEDB88320, initial value and final
-// XOR 0xFFFFFFFF. Every frame of a box file ends in it.
+// XOR 0xFFFFFFFF. Every frame of a box file ends in it. libdeflate computes it, folding many
+// bytes per step with carry-less multiplication where the processor has it.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace arvex {
 
 class Crc32 {
-public:
+  public:
     // The CRC-32 of the `length` bytes of `bytes` that begin at `offset`.
     static std::uint32_t compute(std::span<const std::uint8_t> bytes, std::size_t offset,
                                  std::size_t length);

@@ -32,11 +32,33 @@ bool asciiUnits(const char16_t* units) {
     return (block & 0xFF80'FF80'FF80'FF80u) == 0;
 }
 
-// Whether the eight bytes from `bytes` are all ASCII.
-bool asciiBytes(const std::uint8_t* bytes) {
+std::uint64_t load64(const std::uint8_t* bytes) {
     std::uint64_t block;
     std::memcpy(&block, bytes, sizeof block);
-    return (block & 0x8080'8080'8080'8080u) == 0;
+    return block;
+}
+
+// Whether the eight bytes from `bytes` are all ASCII.
+bool asciiBytes(const std::uint8_t* bytes) {
+    return (load64(bytes) & 0x8080'8080'8080'8080u) == 0;
+}
+
+// Lead and continuation bytes of two three-byte sequences in the low six bytes of a block:
+// 1110xxxx 10xxxxxx 10xxxxxx, twice.
+constexpr std::uint64_t kTwoThreeByteMask = 0x0000'C0C0'F0C0'C0F0u;
+constexpr std::uint64_t kTwoThreeBytePattern = 0x0000'8080'E080'80E0u;
+
+// The code point of the three-byte sequence in the low three bytes of `block`, whose lead and
+// continuation bits have been checked.
+char32_t threeByteCodePoint(std::uint64_t block) {
+    return static_cast<char32_t>(((block & 0x0F) << 12) | ((block >> 2) & 0x0FC0) |
+                                 ((block >> 16) & 0x3F));
+}
+
+// Whether a three-byte sequence's code point is one that it may encode: not overlong, not a
+// surrogate.
+bool threeByteCodePointAllowed(char32_t c) {
+    return c >= 0x800 && (c & 0xF800) != 0xD800;
 }
 
 // The code point at `i`, advancing `i` past it; lone surrogates become U+FFFD.
@@ -70,7 +92,7 @@ std::size_t decodedLength(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::size_t encodedLength(QStringView text) {
+Measure measure(QStringView text) {
     const char16_t* const units = text.utf16();
     const auto size = static_cast<std::size_t>(text.size());
     // Most texts, keys above all, are short and ASCII: one byte per unit.
@@ -79,7 +101,7 @@ std::size_t encodedLength(QStringView text) {
         ++ascii;
     }
     if (ascii == size) {
-        return size;
+        return {size, false};
     }
     // Every unit as if it stood alone: 1, 2 or 3 bytes; a surrogate alone is U+FFFD, 3 bytes.
     std::size_t length = ascii;
@@ -91,16 +113,21 @@ std::size_t encodedLength(QStringView text) {
         surrogates += static_cast<std::size_t>(isSurrogate(unit));
     }
     if (surrogates == 0) {
-        return length;
+        return {length, false};
     }
     // A high surrogate followed by a low one is one code point of 4 bytes, not 3 + 3.
+    std::size_t pairs = 0;
     for (std::size_t i = ascii; i + 1 < size; ++i) {
         if (isHighSurrogate(units[i]) && isLowSurrogate(units[i + 1])) {
-            length -= 2;
+            ++pairs;
             ++i;
         }
     }
-    return length;
+    return {length - 2 * pairs, surrogates != 2 * pairs};
+}
+
+std::size_t encodedLength(QStringView text) {
+    return measure(text).bytes;
 }
 
 void encode(QStringView text, std::uint8_t* out) {
@@ -156,6 +183,28 @@ QString decodeStrict(std::span<const std::uint8_t> bytes) {
                 *out++ = in[i];
             }
             continue;
+        }
+        // Most CJK text: two three-byte sequences at a time, their bit patterns tested as one
+        // word and their code points together. Anything else, faults included, is left to the
+        // sequence-by-sequence decoding below.
+        if ((lead & 0xF0) == 0xE0 && size - i >= 8) {
+            const std::size_t start = i;
+            for (; size - i >= 8; i += 6, out += 2) {
+                const std::uint64_t block = load64(in + i);
+                if ((block & kTwoThreeByteMask) != kTwoThreeBytePattern) {
+                    break;
+                }
+                const char32_t first = threeByteCodePoint(block);
+                const char32_t second = threeByteCodePoint(block >> 24);
+                if (!threeByteCodePointAllowed(first) || !threeByteCodePointAllowed(second)) {
+                    break;
+                }
+                out[0] = static_cast<char16_t>(first);
+                out[1] = static_cast<char16_t>(second);
+            }
+            if (i != start) {
+                continue;
+            }
         }
         // Lead byte: sequence length and the smallest code point it may encode (no overlongs).
         std::size_t count;

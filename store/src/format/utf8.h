@@ -12,7 +12,13 @@
 
 namespace arvex::utf8 {
 
-// The number of bytes `encode` writes for `text`. A lone surrogate counts as U+FFFD.
+struct Measure {
+    // The number of bytes `encode` writes for the text. A lone surrogate counts as U+FFFD.
+    std::size_t bytes;
+    // Whether the text holds a surrogate that is not half of a pair.
+    bool loneSurrogate;
+};
+Measure measure(QStringView text);
 std::size_t encodedLength(QStringView text);
 // Writes the UTF-8 form of `text` to `out`, which has room for encodedLength(text) bytes.
 void encode(QStringView text, std::uint8_t* out);

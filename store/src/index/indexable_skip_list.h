@@ -154,6 +154,13 @@ class IndexableSkipList {
         return matching(successor(precedingNodes(key)[0], 0), key);
     }
 
+    // The node of the smallest key after `key`, or nullptr; `key` need not be in the list.
+    const Node* firstNodeAfter(const K& key) const {
+        const Node* const candidate = successor(precedingNodes(key)[0], 0);
+        return candidate != nullptr && compare_(key, candidate->key_) == 0 ? candidate->next()
+                                                                           : candidate;
+    }
+
     // Returns the key's previous value, or nullopt when the key is new. A replacement keeps the
     // node, its place and its level.
     std::optional<V> insert(K key, V value) {

@@ -19,7 +19,7 @@ Keystore::Keystore(std::unique_ptr<ChangeNotifier> changeNotifier)
 
 FrameRef Keystore::insert(FrameRef frame, bool notify) {
     FrameRef previous = frame->deleted()
-                            ? sortedFrames_.remove(frame->key()).value_or(nullptr)
+                            ? removeFromIndex(frame->key()).value_or(nullptr)
                             : sortedFrames_.insert(frame->key(), frame).value_or(nullptr);
     if (previous) {
         ++deletedEntries_;
@@ -91,6 +91,15 @@ KeyTransaction Keystore::takeOldestTransaction() {
     return oldest;
 }
 
+std::optional<FrameRef> Keystore::removeFromIndex(const Key& key) {
+    if (!valueIterators_.empty()) {
+        if (const FrameList::Node* node = sortedFrames_.getNode(key)) {
+            valueIterators_.leaving(node, node->value());
+        }
+    }
+    return sortedFrames_.remove(key);
+}
+
 // A later open transaction that touched the key inherits the frame from before the cancelled
 // batch, so that its own rollback restores that frame; otherwise the index gets it back.
 void Keystore::restoreDisplaced(const Key& key, const FrameRef& displaced) {
@@ -120,7 +129,7 @@ void Keystore::removeAdded(const Key& key, bool isOverride) {
         }
     }
     if (!isOverride) {
-        sortedFrames_.remove(key);
+        removeFromIndex(key);
         changeNotifier_->notify(BoxEvent{key, std::nullopt});
     }
 }

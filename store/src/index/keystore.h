@@ -9,6 +9,7 @@
 #include "format/frame.h"
 #include "index/change_notifier.h"
 #include "index/indexable_skip_list.h"
+#include "index/value_iterators.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <ranges>
 #include <unordered_map>
 #include <vector>
@@ -78,11 +80,15 @@ class Keystore {
     QCoro::Task<> close();
 
     ChangeNotifier& changeNotifier() { return *changeNotifier_; }
+    // The iterators over the values that stand on a node of the index.
+    ValueIterators& valueIterators() const { return valueIterators_; }
     // Oldest first.
     const std::deque<KeyTransaction>& openTransactions() const { return openTransactions_; }
 
   private:
     KeyTransaction takeOldestTransaction();
+    // Removes the key's node, after handing its frame to the iterators that stand on it.
+    std::optional<FrameRef> removeFromIndex(const Key& key);
     void restoreDisplaced(const Key& key, const FrameRef& displaced);
     void removeAdded(const Key& key, bool isOverride);
 
@@ -90,6 +96,7 @@ class Keystore {
     FrameList sortedFrames_;
     std::deque<KeyTransaction> openTransactions_;
     std::int64_t deletedEntries_ = 0;
+    mutable ValueIterators valueIterators_;
 };
 
 }  // namespace arvex

@@ -1,8 +1,9 @@
 #pragma once
 
-// The whole content of a file, held in memory while a box loads. A large image lies in memory
-// that the kernel may back with 2 MiB pages: filling it then takes a few hundred page faults
-// instead of one per 4 KiB, and those faults cost more than the copy itself.
+// The whole content of a box file while the box loads, mapped read-only from the file: its pages
+// are those of the operating system's file cache, so a load neither copies the file nor touches
+// fresh memory for it. Nothing decoded from it may point into it, since it is unmapped when the
+// image goes. The file must keep its length while it is mapped, which the box's lock ensures.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,27 +13,24 @@ namespace arvex {
 
 class FileImage {
   public:
-    // `size` bytes of uninitialised memory; throws std::bad_alloc when there is none.
-    explicit FileImage(std::size_t size);
+    // The image of an empty file: no mapping, since there is nothing to map.
+    FileImage() = default;
+    // Takes over `size` bytes mapped at `mapping`, and unmaps them when it goes.
+    FileImage(const void* mapping, std::size_t size);
     FileImage(FileImage&& other) noexcept;
     FileImage& operator=(FileImage&& other) noexcept;
     FileImage(const FileImage&) = delete;
     FileImage& operator=(const FileImage&) = delete;
     ~FileImage();
 
-    std::span<std::uint8_t> bytes() { return {data_, size_}; }
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
     std::size_t size() const { return size_; }
-    // Drops the bytes past `size`, as when the file was shorter than expected.
-    void shrink(std::size_t size);
 
   private:
     void release() noexcept;
 
-    std::uint8_t* data_ = nullptr;
+    const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    // The length of the memory mapping, or 0 when the bytes come from the heap.
-    std::size_t mapped_ = 0;
 };
 
 }  // namespace arvex

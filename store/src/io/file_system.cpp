@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,8 +41,9 @@ class Descriptor {
     int descriptor_;
 };
 
-// Blocking: the file's content as it is on disk now.
-FileImage readWholeFile(const QString& path) {
+// Blocking: the file's content as it is on disk now, mapped for reading. The mapping outlives
+// the descriptor.
+FileImage mapWholeFile(const QString& path) {
     const std::filesystem::path file = nativePath(path);
     const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened < 0) {
@@ -52,33 +54,24 @@ FileImage readWholeFile(const QString& path) {
     if (::fstat(descriptor.get(), &status) != 0) {
         throwFileError("Cannot read file", file);
     }
-    FileImage content(static_cast<std::size_t>(status.st_size));
-    std::size_t filled = 0;
-    while (filled < content.size()) {
-        const ssize_t count =
-            ::read(descriptor.get(), content.bytes().data() + filled, content.size() - filled);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throwFileError("Cannot read file", file);
-        }
-        if (count == 0) {
-            // The file shrank since fstat.
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
+    const auto size = static_cast<std::size_t>(status.st_size);
+    // A mapping of no bytes is refused.
+    if (size == 0) {
+        return FileImage();
     }
-    content.shrink(filled);
-    return content;
+    void* const mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor.get(), 0);
+    if (mapping == MAP_FAILED) {
+        throwFileError("Cannot read file", file);
+    }
+    return FileImage(mapping, size);
 }
 
 }  // namespace
 
 QCoro::Task<FileImage> readFile(QString path) {
     // The pool's futures copy their results; an image is only moved.
-    const auto read = [path] { return std::make_shared<FileImage>(readWholeFile(path)); };
-    const std::shared_ptr<FileImage> image = co_await runBlocking(read);
+    const auto map = [path] { return std::make_shared<FileImage>(mapWholeFile(path)); };
+    const std::shared_ptr<FileImage> image = co_await runBlocking(map);
     co_return std::move(*image);
 }
 

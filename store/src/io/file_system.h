@@ -11,7 +11,7 @@
 
 namespace arvex::fs {
 
-// The whole content of the file as it is on disk now.
+// The whole content of the file as it is on disk now, mapped for reading (see FileImage).
 QCoro::Task<FileImage> readFile(QString path);
 QCoro::Task<bool> fileExists(QString path);
 QCoro::Task<bool> directoryExists(QString path);

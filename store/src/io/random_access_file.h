@@ -33,6 +33,8 @@ class RandomAccessFile {
     ~RandomAccessFile();
 
     const QString& path() const { return path_; }
+    // False once close has been called, whether or not it succeeded.
+    bool isOpen() const { return descriptor_ >= 0; }
     std::int64_t position() const { return position_; }
     void setPosition(std::int64_t position) { position_ = position; }
 

@@ -3,6 +3,7 @@
 #include "arvex/arvex_error.h"
 #include "arvex/format_error.h"
 #include "format/box_format.h"
+#include "format/stored_numbers.h"
 
 #include <QString>
 
@@ -23,16 +24,26 @@ const DateTime& dateTimeOf(const Value& value) {
     return value.as<DateTime>();
 }
 
-// Sub-millisecond parts are dropped towards the past, so -1 microsecond is -1 millisecond.
-std::int64_t millisecondsOf(const DateTime& dateTime) {
-    const std::int64_t microseconds = dateTime.microsecondsSinceEpoch;
-    const std::int64_t milliseconds = microseconds / 1000;
-    return microseconds % 1000 < 0 ? milliseconds - 1 : milliseconds;
+bool isStoredMilliseconds(std::int64_t milliseconds) {
+    return milliseconds >= -format::kMaxDateTimeMilliseconds &&
+           milliseconds <= format::kMaxDateTimeMilliseconds;
+}
+
+// Sub-millisecond parts are dropped towards the past. Throws ArvexError for an instant that the
+// reader would refuse, before anything is written.
+std::int64_t storedMillisecondsOf(const DateTime& dateTime) {
+    const std::int64_t milliseconds = format::floorMilliseconds(dateTime.microsecondsSinceEpoch);
+    if (!isStoredMilliseconds(milliseconds)) {
+        throw ArvexError(QStringLiteral("Cannot write a date-time %1 milliseconds from the epoch: "
+                                        "stored date-times lie at most 8640000000000000 "
+                                        "milliseconds either side of it")
+                             .arg(milliseconds));
+    }
+    return milliseconds;
 }
 
 std::int64_t microsecondsFromStored(std::int64_t milliseconds) {
-    if (milliseconds < -format::kMaxDateTimeMilliseconds ||
-        milliseconds > format::kMaxDateTimeMilliseconds) {
+    if (!isStoredMilliseconds(milliseconds)) {
         throw std::range_error("Stored date-time is out of range: " + std::to_string(milliseconds) +
                                " milliseconds, at most 8640000000000000 either side of the epoch");
     }
@@ -58,7 +69,7 @@ Value DateTimeWithTimezoneAdapter::read(BinaryReader& reader) const {
 
 void DateTimeWithTimezoneAdapter::write(BinaryWriter& writer, const Value& value) const {
     const DateTime& dateTime = dateTimeOf(value);
-    writer.writeInt(millisecondsOf(dateTime));
+    writer.writeInt(storedMillisecondsOf(dateTime));
     writer.writeBool(dateTime.isUtc);
 }
 
@@ -69,7 +80,7 @@ Value DateTimeAdapter::read(BinaryReader& reader) const {
 }
 
 void DateTimeAdapter::write(BinaryWriter& writer, const Value& value) const {
-    writer.writeInt(millisecondsOf(dateTimeOf(value)));
+    writer.writeInt(storedMillisecondsOf(dateTimeOf(value)));
 }
 
 BigIntAdapter::BigIntAdapter() : TypeAdapter(format::kBigInt) {}

@@ -10,7 +10,9 @@
 
 namespace arvex {
 
-// A DateTime: milliseconds since the epoch (writeInt), then whether it is held in UTC.
+// A DateTime: milliseconds since the epoch (writeInt), then whether it is held in UTC. Both
+// date-time adapters refuse, with ArvexError and before writing, an instant more than
+// 8,640,000,000,000,000 milliseconds from the epoch once its microseconds are dropped.
 class DateTimeWithTimezoneAdapter final : public TypeAdapter {
   public:
     DateTimeWithTimezoneAdapter();

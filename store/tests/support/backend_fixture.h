@@ -40,6 +40,12 @@ inline FrameRef entryOfLength(const char* key, std::size_t length, char fill = '
     return entry(key, QString(static_cast<qsizetype>(length - overhead), QLatin1Char(fill)));
 }
 
+// Encodes and appends a batch as a box does; an encoding failure fails the task.
+inline QCoro::Task<> writeFrames(StorageBackendVm& backend, std::vector<FrameRef> frames) {
+    EncodedBatch batch = backend.encode(std::move(frames));
+    co_await backend.writeFrames(std::move(batch));
+}
+
 // A back end opened and loaded, with the keystore that it loaded into.
 struct LoadedBox {
     std::unique_ptr<StorageBackendVm> backend;

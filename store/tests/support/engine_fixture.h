@@ -29,6 +29,15 @@ class EngineTest : public ::testing::Test {
 
     std::shared_ptr<Box> open(const QString& name) { return runTask(engine->openBox(name)); }
 
+    // A restart: the box is closed and a new engine opens it from its file.
+    std::shared_ptr<Box> reopen(const std::shared_ptr<Box>& box) {
+        const QString name = box->name();
+        runTask(box->close());
+        engine = std::make_unique<ArvexImpl>();
+        engine->init(dir.path());
+        return open(name);
+    }
+
     QString boxFile(const QString& name) const { return dir.filePath(name + ".arvex"); }
     QString lockFile(const QString& name) const { return dir.filePath(name + ".lock"); }
 

@@ -9,19 +9,30 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
+
+namespace arvex::testing {
+
+struct FailingCalls::Arm {
+    FailingCall call;
+    std::string path;
+    int callsLetThrough;
+    bool failed = false;
+};
+
+}  // namespace arvex::testing
 
 namespace {
+
+using arvex::testing::FailingCall;
+using Arm = arvex::testing::FailingCalls::Arm;
 
 // Set by the test's thread, read by the pool threads that run the engine's file calls.
 struct Armed {
     std::mutex mutex;
-    bool active = false;
-    bool failed = false;
-    arvex::testing::FailingCall call{};
-    std::string path;
+    std::vector<std::shared_ptr<Arm>> arms;
 };
 
 Armed& armed() {
@@ -29,16 +40,22 @@ Armed& armed() {
     return state;
 }
 
-// Whether this call is the chosen one; it then counts as made.
-bool takeFailure(arvex::testing::FailingCall call, const char* path) {
+// Whether this call is a chosen one; it then counts as made.
+bool takeFailure(FailingCall call, const char* path) {
     Armed& state = armed();
     const std::lock_guard lock(state.mutex);
-    if (!state.active || state.call != call || (path != nullptr && state.path != path)) {
-        return false;
+    for (const std::shared_ptr<Arm>& arm : state.arms) {
+        if (arm->failed || arm->call != call || (path != nullptr && arm->path != path)) {
+            continue;
+        }
+        if (arm->callsLetThrough > 0) {
+            --arm->callsLetThrough;
+            return false;
+        }
+        arm->failed = true;
+        return true;
     }
-    state.active = false;
-    state.failed = true;
-    return true;
+    return false;
 }
 
 template <class Function>
@@ -53,7 +70,7 @@ using Open = int (*)(const char*, int, ...);
 extern "C" {
 
 int rename(const char* from, const char* to) {
-    if (takeFailure(arvex::testing::FailingCall::rename, to)) {
+    if (takeFailure(FailingCall::rename, to)) {
         errno = EIO;
         return -1;
     }
@@ -65,7 +82,7 @@ int rename(const char* from, const char* to) {
 int fsync(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode) &&
-        takeFailure(arvex::testing::FailingCall::directoryFlush, nullptr)) {
+        takeFailure(FailingCall::directoryFlush, nullptr)) {
         errno = EIO;
         return -1;
     }
@@ -82,7 +99,7 @@ int open(const char* path, int flags, ...) {
         mode = va_arg(arguments, mode_t);
         va_end(arguments);
     }
-    if (takeFailure(arvex::testing::FailingCall::open, path)) {
+    if (takeFailure(FailingCall::open, path)) {
         errno = EIO;
         return -1;
     }
@@ -90,29 +107,38 @@ int open(const char* path, int flags, ...) {
     return real(path, flags, mode);
 }
 
+// The C++ library deletes files through remove.
+int remove(const char* path) {
+    if (takeFailure(FailingCall::remove, path)) {
+        errno = EIO;
+        return -1;
+    }
+    using Remove = int (*)(const char*);
+    static const Remove real = next<Remove>("remove");
+    return real(path);
+}
+
 }  // extern "C"
 
 namespace arvex::testing {
 
-FailingCalls::FailingCalls(FailingCall call, const QString& path) {
+FailingCalls::FailingCalls(FailingCall call, const QString& path, int callsLetThrough)
+    : arm_(std::make_shared<Arm>(
+          Arm{call, QFile::encodeName(path).toStdString(), callsLetThrough})) {
     Armed& state = armed();
     const std::lock_guard lock(state.mutex);
-    state.active = true;
-    state.failed = false;
-    state.call = call;
-    state.path = QFile::encodeName(path).toStdString();
+    state.arms.push_back(arm_);
 }
 
 FailingCalls::~FailingCalls() {
     Armed& state = armed();
     const std::lock_guard lock(state.mutex);
-    state.active = false;
+    std::erase(state.arms, arm_);
 }
 
 bool FailingCalls::failed() const {
-    Armed& state = armed();
-    const std::lock_guard lock(state.mutex);
-    return state.failed;
+    const std::lock_guard lock(armed().mutex);
+    return arm_->failed;
 }
 
 }  // namespace arvex::testing

@@ -1,10 +1,12 @@
 #pragma once
 
 // Makes chosen calls of this process into the C library fail, for tests of what the engine does
-// when a file-system step fails half-way. The test binary's own rename, fsync and open stand in
-// front of the C library's and pass every call that is not chosen on to it.
+// when a file-system step fails half-way. The test binary's own rename, fsync, open and remove
+// stand in front of the C library's and pass every call that is not chosen on to it.
 
 #include <QString>
+
+#include <memory>
 
 namespace arvex::testing {
 
@@ -12,18 +14,25 @@ enum class FailingCall {
     rename,          // a rename onto the path
     directoryFlush,  // an fsync of any directory; the path is not looked at
     open,            // an open of the path
+    remove,          // a removal of the path
 };
 
-// While it lives, the next call of the chosen kind fails with EIO.
+// While it lives, one call of the chosen kind fails with EIO: the first one after
+// `callsLetThrough` such calls have gone through. Several may live at once, for different calls.
 class FailingCalls {
   public:
-    FailingCalls(FailingCall call, const QString& path);
+    FailingCalls(FailingCall call, const QString& path, int callsLetThrough = 0);
     ~FailingCalls();
     FailingCalls(const FailingCalls&) = delete;
     FailingCalls& operator=(const FailingCalls&) = delete;
 
     // Whether the chosen call has been made and failed.
     bool failed() const;
+
+    struct Arm;
+
+  private:
+    std::shared_ptr<Arm> arm_;
 };
 
 }  // namespace arvex::testing

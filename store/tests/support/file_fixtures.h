@@ -5,7 +5,9 @@
 #include "support/bytes.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,20 @@ inline void writeFileBytes(const QString& path, std::span<const std::uint8_t> by
 inline Bytes textBytes(const char* text) {
     const std::string_view view(text);
     return Bytes(view.begin(), view.end());
+}
+
+// How many descriptors of this process are open on the file at `path`.
+inline int openDescriptorsOn(const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    int count = 0;
+    for (const QString& descriptor :
+         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(descriptors.filePath(descriptor)) == file) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace arvex::testing

@@ -23,19 +23,18 @@ ToolBar {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: bar.page ? 4 : 16
+        anchors.leftMargin: bar.page ? 8 : 16
         anchors.rightMargin: 8
         spacing: 4
 
-        ToolButton {
+        IconButton {
             // Named only on a page that has it: the pages below the top one stay in the tree.
             objectName: bar.page !== null ? "backButton" : ""
             visible: bar.page !== null
-            contentItem: Icon {
-                name: "arrow_back"
-                size: 24
-                color: ColorScheme.onSurface
-            }
+            iconName: "arrow_back"
+            iconColor: ColorScheme.onSurface
+            // Room for its focus ring before the title.
+            Layout.rightMargin: 8
             onClicked: bar.page.StackView.view.pop()
         }
 

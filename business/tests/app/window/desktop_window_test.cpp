@@ -1,7 +1,7 @@
 // Runs the app in the Linux runner of the bundle, in a real window under Xvfb (the test runs
 // under xvfb-run), and uses it as a desktop user does: the window's name and icon as the window
 // system sees them, then the keyboard alone on the home page, the dashboard's chips and the
-// settings page's CSV preview. One run serves every check.
+// settings page's CSV preview, and the app bar's icon buttons. One run serves every check.
 
 #include "app_runner.h"
 #include "clean_output.h"
@@ -54,6 +54,8 @@ struct DesktopRun {
     bool reachedDashboard = false;
     bool leftDashboard = false;
     bool reachedSettings = false;
+    // Whether each press of an app bar's icon button, by button and key, led to its page.
+    QMap<QString, bool> iconButtonPressed;
 };
 
 // The window system's view of a property of the app's window, through xprop, of at most
@@ -183,6 +185,44 @@ void useCsvPreview(AppRunner& runner, DesktopRun& run) {
     shown["clipboard"] = runner.clipboard();
 }
 
+// Moves the focus to the button `name` and presses `key` on it; the first time (`shoot`) the
+// focus ring is shot on the way. Whether the focus got there.
+bool focusAndPress(AppRunner& runner, DesktopRun& run, const QString& name, const char* key,
+                   bool shoot) {
+    if (!runner.moveFocusTo(name)) {
+        return false;
+    }
+    if (shoot) {
+        run.focusShots.push_back(shootFocus(runner, name, "Tab"));
+        runner.moveFocusTo(name, QStringLiteral("Shift+Tab"));
+    }
+    runner.send(QStringLiteral("key ") + key);
+    return true;
+}
+
+// From the home page to the cloud-sync page and back, each time with another of the keys that
+// press a button.
+void useAppBarButtons(AppRunner& runner, DesktopRun& run) {
+    const QString cloudSync = QStringLiteral("cloudSyncButton");
+    const QString back = QStringLiteral("backButton");
+    const QString cloudSyncPage = QStringLiteral("mvp05CloudSyncPage");
+    const struct {
+        const char* open;
+        const char* back;
+    } keys[] = {{"Return", "Enter"}, {"Enter", "Space"}, {"Space", "Return"}};
+    for (const auto& key : keys) {
+        const bool first = &key == &keys[0];
+        if (!focusAndPress(runner, run, cloudSync, key.open, first)) {
+            return;
+        }
+        run.iconButtonPressed[cloudSync + ' ' + key.open] = runner.waitForPage(cloudSyncPage);
+        if (!focusAndPress(runner, run, back, key.back, first)) {
+            return;
+        }
+        run.iconButtonPressed[back + ' ' + key.back] = runner.waitForHomeWithout(cloudSyncPage);
+    }
+}
+
 std::unique_ptr<DesktopRun> runApp() {
     auto run = std::make_unique<DesktopRun>();
     run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("desktop"));
@@ -199,6 +239,9 @@ std::unique_ptr<DesktopRun> runApp() {
     if (run->reachedDashboard) {
         useDashboardChips(runner, *run);
     }
+    if (run->leftDashboard) {
+        useAppBarButtons(runner, *run);
+    }
     if (run->leftDashboard && runner.moveFocusTo(QStringLiteral("settingsButton"))) {
         runner.send(QStringLiteral("key Return"));
         run->reachedSettings = runner.waitForItem(QStringLiteral("mvp04SettingsExportPage")) != -1;
@@ -210,16 +253,39 @@ std::unique_ptr<DesktopRun> runApp() {
     return run;
 }
 
-// The pixels that differ between the two images in `box` grown by `margin`.
-int changedPixels(const QImage& first, const QImage& second, const QRect& box, int margin) {
-    const QRect area = box.adjusted(-margin, -margin, margin, margin) & first.rect();
-    int changed = 0;
+// The pixels in `box` grown by `margin` that the focus turned into `colour`.
+int pixelsTurnedTo(QRgb colour, const FocusShot& shot, int margin) {
+    const QRect area = shot.box.adjusted(-margin, -margin, margin, margin) & shot.focused.rect();
+    int turned = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            changed += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
+            turned += shot.focused.pixel(x, y) == colour && shot.unfocused.pixel(x, y) != colour;
         }
     }
-    return changed;
+    return turned;
+}
+
+// The colour of most of the pixels that the focus changed in `box` grown by `margin`: the colour
+// of the focus indicator.
+QRgb focusColour(const FocusShot& shot, int margin) {
+    const QRect area = shot.box.adjusted(-margin, -margin, margin, margin) & shot.focused.rect();
+    QMap<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (shot.focused.pixel(x, y) != shot.unfocused.pixel(x, y)) {
+                ++counts[shot.focused.pixel(x, y)];
+            }
+        }
+    }
+    QRgb colour = 0;
+    int most = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > most) {
+            colour = count.key();
+            most = count.value();
+        }
+    }
+    return colour;
 }
 
 class DesktopWindowTest : public tavrel::testing::OneRunSuite<DesktopRun, runApp> {
@@ -261,10 +327,20 @@ TEST_F(DesktopWindowTest, AmountFieldReachedByTabSelectsItsTextSoTypingReplacesI
     EXPECT_EQ(shown("sales after typing and Enter"), QStringLiteral("¥2,000,000"));
 }
 
-TEST_F(DesktopWindowTest, ButtonsSegmentsAndChipsShowTheirFocus) {
+// Every kind of button shows the same ring as the filled button: a line of one colour all
+// around it, not a faint shade.
+TEST_F(DesktopWindowTest, ButtonsSegmentsChipsAndIconButtonsShowTheSameFocusRing) {
     ASSERT_TRUE(reached("apply button")) << report();
     ASSERT_TRUE(reached("first chip")) << report();
-    ASSERT_EQ(run().focusShots.size(), 4U);
+    QStringList names;
+    for (const FocusShot& shot : run().focusShots) {
+        names.append(shot.name);
+    }
+    EXPECT_EQ(names, (QStringList{"applyButton", "saveButton", "toneControlSegment0", "chip7d",
+                                  "cloudSyncButton", "backButton"}))
+        << report();
+    ASSERT_EQ(names.value(0), QStringLiteral("applyButton"));
+    const QRgb ring = focusColour(run().focusShots.front(), 5);
     for (const FocusShot& shot : run().focusShots) {
         SCOPED_TRACE(shot.name.toStdString());
         ASSERT_FALSE(shot.focused.isNull());
@@ -273,8 +349,17 @@ TEST_F(DesktopWindowTest, ButtonsSegmentsAndChipsShowTheirFocus) {
         ASSERT_EQ(shot.box, shot.boxAfter);
         // The segments' ring is inside them; the others' is around them.
         const int margin = shot.name.startsWith(QStringLiteral("toneControl")) ? 0 : 5;
-        EXPECT_GT(changedPixels(shot.focused, shot.unfocused, shot.box, margin),
-                  shot.box.width() + shot.box.height());
+        EXPECT_GT(pixelsTurnedTo(ring, shot, margin), shot.box.width() + shot.box.height());
+    }
+}
+
+TEST_F(DesktopWindowTest, ReturnEnterAndSpacePressTheAppBarIconButtons) {
+    const QStringList presses{"cloudSyncButton Return", "backButton Enter",
+                              "cloudSyncButton Enter",  "backButton Space",
+                              "cloudSyncButton Space",  "backButton Return"};
+    for (const QString& press : presses) {
+        EXPECT_TRUE(run().iconButtonPressed.value(press)) << press.toStdString() << '\n'
+                                                          << report();
     }
 }
 

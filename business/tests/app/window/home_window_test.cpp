@@ -47,6 +47,8 @@ struct AppRun {
     bool firstRanDuringSecond = false;
     bool secondFailed = false;
     bool secondEndedByItself = false;
+    // A wait that begins once the second instance is known to have ended.
+    bool secondEndedAtALaterWait = false;
     QString boxDirectory;
     // The files there once every runner has ended.
     QStringList boxFiles;
@@ -98,6 +100,7 @@ std::unique_ptr<AppRun> runApp() {
     run->second = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("second"));
     run->secondFailed = run->second->waitForErrorOutput(uncaughtErrorOutput);
     run->secondEndedByItself = run->second->waitForExit();
+    run->secondEndedAtALaterWait = run->second->waitForExit();
     run->second->finish();
     run->firstRanDuringSecond = run->first->running();
     if (run->firstReachedHome) {
@@ -234,9 +237,10 @@ TEST_F(AppWindowTest, SecondInstanceStopsAtBoxPrefsWithTheLockErrorAndShowsNothi
     const QStringList report = run().second->report();
 
     ASSERT_TRUE(run().secondFailed) << errors;
+    // The line begins with it: nothing, not even a logging category, stands before it.
     const std::string lockError =
-        "Unhandled exception: Cannot lock " + run().boxDirectory.toStdString() + "/prefs.lock";
-    EXPECT_NE(errors.find(lockError), std::string::npos) << errors;
+        "\nUnhandled exception: Cannot lock " + run().boxDirectory.toStdString() + "/prefs.lock";
+    EXPECT_NE(('\n' + errors).find(lockError), std::string::npos) << errors;
     EXPECT_TRUE(report.contains(QStringLiteral("title Tavrel"))) << shown(report);
     EXPECT_EQ(indexOf(report, QStringLiteral("shown ")), -1) << shown(report);
     EXPECT_TRUE(run().second->itemLines().isEmpty()) << shown(report);
@@ -244,6 +248,7 @@ TEST_F(AppWindowTest, SecondInstanceStopsAtBoxPrefsWithTheLockErrorAndShowsNothi
 
 TEST_F(AppWindowTest, SecondInstanceEndsByItselfWithStatusOne) {
     EXPECT_TRUE(run().secondEndedByItself) << run().second->errors();
+    EXPECT_TRUE(run().secondEndedAtALaterWait);
     EXPECT_EQ(run().second->exitStatus(), QProcess::NormalExit) << run().second->errors();
     EXPECT_EQ(run().second->exitCode(), 1) << run().second->errors();
 }

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,25 +36,6 @@ struct PagesRun {
     QMap<QString, bool> seen;
     QMap<QString, QString> shownTexts;
 };
-
-// Waits until the last frame's items satisfy `done`.
-bool waitForLastItems(AppRunner& runner, const std::function<bool(const QStringList&)>& done) {
-    return runner.waitForReport([&](const QStringList&) {
-        const QStringList items = runner.itemLines();
-        return !items.isEmpty() && done(namesOf(items.last()));
-    });
-}
-
-bool waitForPage(AppRunner& runner, const QString& page) {
-    return waitForLastItems(runner, [&](const QStringList& names) { return names.contains(page); });
-}
-
-// Back on the home page, with the page `left` gone.
-bool waitForHomeWithout(AppRunner& runner, const QString& left) {
-    return waitForLastItems(runner, [&](const QStringList& names) {
-        return names.contains(QStringLiteral("kurvoHomePage")) && !names.contains(left);
-    });
-}
 
 // The navigator takes no presses while a page slides in, so the first press on a new page may
 // go unheeded: presses `button` until a frame after the first press shows the item `shown`.
@@ -78,19 +58,19 @@ bool pressUntilShown(AppRunner& runner, const QString& button, const QString& sh
 
 void useReportPage(AppRunner& runner, PagesRun& run) {
     runner.send(QStringLiteral("click reportButton"));
-    run.seen["report page"] = waitForPage(runner, QStringLiteral("mvp06ReportPage"));
+    run.seen["report page"] = runner.waitForPage(QStringLiteral("mvp06ReportPage"));
     // A press that is taken shows the bar in the next frame: only unheeded presses are repeated.
     run.seen["progress bar"] = pressUntilShown(runner, QStringLiteral("monthlyShareButton"),
                                                QStringLiteral("reportProgress"));
     run.shownTexts["report snack bar"] = runner.textOf(
         QStringLiteral("snackBarText"), QStringLiteral("Monthly share: not implemented (stub)."));
-    run.seen["progress bar gone"] = waitForLastItems(runner, [](const QStringList& names) {
+    run.seen["progress bar gone"] = runner.waitForLastItems([](const QStringList& names) {
         return names.contains(QStringLiteral("mvp06ReportPage")) &&
                !names.contains(QStringLiteral("reportProgress"));
     });
     run.seen["report screenshot"] = runner.grab(reportScreenshot);
     runner.send(QStringLiteral("click backButton"));
-    run.seen["home after report"] = waitForHomeWithout(runner, QStringLiteral("mvp06ReportPage"));
+    run.seen["home after report"] = runner.waitForHomeWithout(QStringLiteral("mvp06ReportPage"));
 }
 
 void useCloudSyncPage(AppRunner& runner, PagesRun& run) {
@@ -102,7 +82,7 @@ void useCloudSyncPage(AppRunner& runner, PagesRun& run) {
     runner.textOf(QStringLiteral("snackBarText"), QStringLiteral(""));
 
     runner.send(QStringLiteral("click cloudSyncButton"));
-    run.seen["cloud-sync page"] = waitForPage(runner, QStringLiteral("mvp05CloudSyncPage"));
+    run.seen["cloud-sync page"] = runner.waitForPage(QStringLiteral("mvp05CloudSyncPage"));
     run.shownTexts["count"] =
         runner.textOf(QStringLiteral("localRecordsText"), QStringLiteral("Local records: 1"));
     run.seen["delete local snack bar"] =
@@ -112,10 +92,10 @@ void useCloudSyncPage(AppRunner& runner, PagesRun& run) {
     run.seen["cloud-sync screenshot"] = runner.grab(cloudSyncScreenshot);
     runner.send(QStringLiteral("click backButton"));
     run.seen["home after cloud sync"] =
-        waitForHomeWithout(runner, QStringLiteral("mvp05CloudSyncPage"));
+        runner.waitForHomeWithout(QStringLiteral("mvp05CloudSyncPage"));
 
     runner.send(QStringLiteral("click cloudSyncButton"));
-    run.seen["cloud-sync page again"] = waitForPage(runner, QStringLiteral("mvp05CloudSyncPage"));
+    run.seen["cloud-sync page again"] = runner.waitForPage(QStringLiteral("mvp05CloudSyncPage"));
     run.shownTexts["count again"] =
         runner.textOf(QStringLiteral("localRecordsText"), QStringLiteral("Local records: 1"));
 }

@@ -3,17 +3,13 @@
 #include "desktop/running_engine.h"
 #include "uncaught_error_text.h"
 
-#include <QLoggingCategory>
+#include <QtGlobal>
 
 namespace desktop {
-namespace {
-
-Q_LOGGING_CATEGORY(uncaughtErrors, "desktop.uncaught")
-
-}  // namespace
 
 void reportUncaughtError(std::exception_ptr error) {
-    qCCritical(uncaughtErrors, "%s", common::uncaughtErrorText(error).c_str());
+    // Qt's default category: its default message pattern puts no category name before the text.
+    qCritical("%s", common::uncaughtErrorText(error).c_str());
     if (RunningEngine* engine = RunningEngine::current()) {
         engine->endRunIfStartFailed();
     }

@@ -1,5 +1,6 @@
 #include "app_runner.h"
 
+#include "process_end.h"
 #include "runner_environment.h"
 
 #include <QDir>
@@ -50,17 +51,14 @@ bool AppRunner::waitForHomePageAlone() {
 }
 
 bool AppRunner::waitForExit() {
-    const bool ended = process_.waitForFinished(60000);
+    const bool ended = desktop::testing::waitForEnd(process_, 60000);
     errors_ += process_.readAllStandardError();
     return ended;
 }
 
 void AppRunner::finish() {
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(60000)) {
-        process_.kill();
-        process_.waitForFinished();
-    }
+    desktop::testing::waitForEndOrKill(process_, 60000);
     errors_ += process_.readAllStandardError();
 }
 
@@ -132,6 +130,23 @@ qsizetype AppRunner::waitForItem(const QString& name) {
     return found;
 }
 
+bool AppRunner::waitForLastItems(const std::function<bool(const QStringList&)>& done) {
+    return waitForReport([&](const QStringList&) {
+        const QStringList items = itemLines();
+        return !items.isEmpty() && done(namesOf(items.last()));
+    });
+}
+
+bool AppRunner::waitForPage(const QString& page) {
+    return waitForLastItems([&](const QStringList& names) { return names.contains(page); });
+}
+
+bool AppRunner::waitForHomeWithout(const QString& left) {
+    return waitForLastItems([&](const QStringList& names) {
+        return names.contains(QStringLiteral("kurvoHomePage")) && !names.contains(left);
+    });
+}
+
 bool AppRunner::waitForPageInPlace() {
     for (int round = 0; round < 200 && running(); ++round) {
         if (property(QStringLiteral("navigator"), QStringLiteral("busy")) ==
@@ -154,6 +169,14 @@ bool AppRunner::grab(const QString& path) {
     send("grab " + path);
     const QString done = "grabbed " + path;
     return waitForReport([&](const QStringList& lines) { return lines.contains(done); });
+}
+
+bool AppRunner::resize(int width, int height) {
+    const QString size = QString::number(width) + ' ' + QString::number(height);
+    const qsizetype before = report().size();
+    send("resize " + size);
+    return waitForReport(
+        [&](const QStringList& lines) { return lines.indexOf("resized " + size, before) != -1; });
 }
 
 QStringList AppRunner::report() const {

@@ -24,8 +24,8 @@ class AppRunner {
     bool waitForErrorOutput(const QByteArray& text);
     // Waits until a frame shows the home page alone, past the splash; whether one did.
     bool waitForHomePageAlone();
-    // Waits until the runner ends by itself, its standard input still open; false when it runs
-    // on (the bound only guards against a runner that hangs).
+    // Waits until the runner ends by itself, its standard input still open, or sees that it has
+    // ended already; false when it runs on (the bound only guards against a runner that hangs).
     bool waitForExit();
     // Ends the runner through its report hook: its standard input ends.
     void finish();
@@ -50,6 +50,12 @@ class AppRunner {
                      int presses = 30);
     // Waits until a frame shows the item `name`; its "items" line's index, or -1.
     qsizetype waitForItem(const QString& name);
+    // Waits until the names of the last frame's items satisfy `done`; whether they did.
+    bool waitForLastItems(const std::function<bool(const QStringList&)>& done);
+    // Waits until the last frame shows the page `page` on the navigator; whether it did.
+    bool waitForPage(const QString& page);
+    // Waits until the last frame shows the home page without the page `left`; whether it did.
+    bool waitForHomeWithout(const QString& left);
     // Waits until the navigator has no page sliding in or out, as it takes no presses before;
     // whether that came.
     bool waitForPageInPlace();
@@ -57,6 +63,8 @@ class AppRunner {
     bool keepScreenshot(qsizetype itemsIndex, const QString& path) const;
     // Saves the window's present frame as `path`, once the runner says it did.
     bool grab(const QString& path);
+    // Resizes the window and waits until a frame shows it at that size; whether one did.
+    bool resize(int width, int height);
 
     bool running() const { return process_.state() == QProcess::Running; }
     QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
