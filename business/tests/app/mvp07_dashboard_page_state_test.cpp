@@ -5,10 +5,10 @@
 #include "pages/dashboard/mvp07_dashboard_page_state.h"
 #include "app_boxes_test.h"
 #include "expect_monotone.h"
+#include "pages/dashboard/chart_pens.h"
 #include "pages/dashboard/chart_range.h"
 #include "pages/dashboard/date_format.h"
 #include "pages/dashboard/touched_point.h"
-#include "pages/dashboard/chart_pens.h"
 
 #include "arvex/arvex.h"
 #include "qstring_printer.h"
