@@ -1,13 +1,16 @@
 // The app-level benchmarks over 100,000 advice logs: the dashboard's reload, the settings
-// page's CSV preview, and the start of the whole app in the Linux runner against a fresh start
-// with no boxes. Each figure is the median of 5 runs. Prints the machine, then a Markdown table;
-// progress goes to standard error. Runs under Xvfb, as the runner needs a display:
+// page's CSV preview, the start of the whole app in the Linux runner against a fresh start with
+// no boxes, and presses in the running app (the CSV preview with 10,000 and 100,000 logs, the
+// dashboard's "All"), each from the press to the frame after it. Each figure is the median of 5
+// runs. Prints the machine, then a Markdown table; progress goes to standard error. Runs under
+// Xvfb, as the runner needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench/app/app_bench
 
 #include "advice_log_records.h"
 #include "build_description.h"
 #include "log_boxes.h"
+#include "page_presses.h"
 #include "page_timings.h"
 #include "results_table.h"
 #include "runner_start.h"
@@ -30,10 +33,16 @@ namespace tavrel::bench {
 namespace {
 
 constexpr std::size_t kLogs = 100'000;
+constexpr std::size_t kFewerLogs = 10'000;
 constexpr int kRuns = 5;
 constexpr std::int64_t kDay = 86'400'000;
 constexpr double kReloadGoal = 0.050;
 constexpr double kPreviewGoal = 0.200;
+// In the running app, from the press to the frame after it.
+constexpr double kPreviewFrameGoal = 0.300;
+constexpr double kScrollFrameGoal = 0.100;
+// 150 ms beyond one frame of a 60 Hz screen.
+constexpr double kDashboardFrameGoal = 0.150 + 1.0 / 60;
 
 struct Row {
     QString measurement;
@@ -56,7 +65,12 @@ QString megabytes(double bytes) {
 }
 
 QString below(double seconds, double goal) {
-    return QStringLiteral("< %1 ms: %2").arg(goal * 1000).arg(seconds < goal ? "met" : "short");
+    return QStringLiteral("< %1 ms: %2")
+        .arg(QString::number(goal * 1000, 'g', 4), seconds < goal ? "met" : "short");
+}
+
+QString logsText(std::size_t count) {
+    return grouped(static_cast<double>(count)) + QStringLiteral(" logs");
 }
 
 void print(const std::vector<Row>& rows) {
@@ -95,7 +109,7 @@ void benchmarkPages(const std::vector<AdviceLogRecord>& records, const QString& 
     }
     // A minute after the last save, as when the dashboard is opened right after it.
     const std::int64_t now = newest + 60'000;
-    const QString logs = grouped(static_cast<double>(records.size())) + QStringLiteral(" logs");
+    const QString logs = logsText(records.size());
     openLogBoxes(boxFolder);
 
     for (const int days : {0, 30}) {
@@ -126,6 +140,18 @@ void benchmarkPages(const std::vector<AdviceLogRecord>& records, const QString& 
     closeLogBoxes();
 }
 
+// Calls `use` with a fresh home folder that holds a copy of the box files of `boxFolder`, or
+// no box files when it is empty.
+template <class Use>
+auto inFreshHome(const QString& boxFolder, const Use& use) {
+    const QTemporaryDir folder;
+    const QString path = homeFolder(folder);
+    if (!boxFolder.isEmpty()) {
+        copyBoxFiles(boxFolder, boxFolderOf(path));
+    }
+    return use(path);
+}
+
 // `kRuns` starts of the runner, each in a fresh home folder with a copy of the box files of
 // `boxFolder`, or with no box files when it is empty.
 void benchmarkStart(const QString& boxFolder, const QString& data, std::vector<Row>& rows) {
@@ -133,12 +159,7 @@ void benchmarkStart(const QString& boxFolder, const QString& data, std::vector<R
     std::vector<double> home;
     std::vector<double> peak;
     for (int run = 0; run < kRuns; ++run) {
-        const QTemporaryDir folder;
-        const QString path = homeFolder(folder);
-        if (!boxFolder.isEmpty()) {
-            copyBoxFiles(boxFolder, boxFolderOf(path));
-        }
-        const RunnerStart start = startRunner(path);
+        const RunnerStart start = inFreshHome(boxFolder, startRunner);
         shown.push_back(start.shownSeconds);
         home.push_back(start.homeSeconds);
         peak.push_back(start.peakMebibytes);
@@ -150,6 +171,37 @@ void benchmarkStart(const QString& boxFolder, const QString& data, std::vector<R
                         .arg(milliseconds(medianOf(home)))
                         .arg(medianOf(peak), 0, 'f', 1),
                     {}});
+}
+
+// The preview button pressed in `kRuns` fresh runners, each then scrolling the preview.
+void benchmarkPreviewPress(const QString& boxFolder, std::size_t logs, std::vector<Row>& rows) {
+    std::vector<double> press;
+    std::vector<double> scroll;
+    for (int run = 0; run < kRuns; ++run) {
+        const PreviewPress made = inFreshHome(boxFolder, pressCsvPreview);
+        press.push_back(made.pressSeconds);
+        scroll.push_back(made.slowestScrollSeconds);
+    }
+    const double seconds = medianOf(press);
+    const double slowestScroll = medianOf(scroll);
+    rows.push_back({QStringLiteral("CSV preview in the app, press to the next frame"),
+                    logsText(logs), seconds,
+                    QStringLiteral("then the slowest of 8 scroll keys to its frame: %1 (%2)")
+                        .arg(milliseconds(slowestScroll), below(slowestScroll, kScrollFrameGoal)),
+                    below(seconds, kPreviewFrameGoal)});
+}
+
+void benchmarkDashboardPress(const QString& boxFolder, std::size_t logs, std::vector<Row>& rows) {
+    std::vector<double> press;
+    for (int run = 0; run < kRuns; ++run) {
+        press.push_back(inFreshHome(boxFolder, pressDashboardAll));
+    }
+    const double seconds = medianOf(press);
+    rows.push_back({QStringLiteral("Dashboard \"All\" in the app, press to the drawn chart"),
+                    logsText(logs), seconds,
+                    QStringLiteral("from the default 30 days, smoothed; to the frame that shows "
+                                   "the new chart"),
+                    below(seconds, kDashboardFrameGoal)});
 }
 
 void run() {
@@ -166,13 +218,22 @@ void run() {
               << " logs: " << megabytes(static_cast<double>(boxFilesSize(boxFolder))).toStdString()
               << "\n\n";
 
+    const QTemporaryDir fewerHome;
+    const QString fewerFolder = boxFolderOf(homeFolder(fewerHome));
+    writeLogBoxes(fewerFolder, makeAdviceLogs(kFewerLogs));
+
     std::vector<Row> rows;
     benchmarkPages(records, boxFolder, rows);
     progress("runner start, no boxes");
     benchmarkStart({}, QStringLiteral("no box files (a first start)"), rows);
     progress("runner start, with the logs");
-    benchmarkStart(boxFolder,
-                   grouped(static_cast<double>(records.size())) + QStringLiteral(" logs"), rows);
+    benchmarkStart(boxFolder, logsText(records.size()), rows);
+    progress("CSV preview in the app, 10,000 logs");
+    benchmarkPreviewPress(fewerFolder, kFewerLogs, rows);
+    progress("CSV preview in the app, 100,000 logs");
+    benchmarkPreviewPress(boxFolder, kLogs, rows);
+    progress("dashboard All in the app");
+    benchmarkDashboardPress(boxFolder, kLogs, rows);
     print(rows);
 }
 

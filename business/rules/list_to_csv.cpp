@@ -28,7 +28,13 @@ void ListToCsv::appendRow(QString& csv, const std::vector<QString>& row) const {
         if (index > 0) {
             csv += u',';
         }
-        csv += _escape(row[index]);
+        // A plain cell is written as it is, without the copy that _escape would give back.
+        const QString& cell = row[index];
+        if (needsQuotes(cell)) {
+            csv += _escape(cell);
+        } else {
+            csv += cell;
+        }
     }
     csv += u'\n';
 }

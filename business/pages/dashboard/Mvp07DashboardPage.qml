@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtCharts
 import Tavrel
 import Tavrel.Components
 import Tavrel.Theme
@@ -151,6 +150,9 @@ Page {
                     readonly property real labelColumn: 46
                     readonly property real labelRow: 28
                     readonly property real span: page.state.xEnd - page.state.xStart
+                    // The plot's pixel columns: the lines get a few points for each.
+                    readonly property int columns:
+                        Math.max(1, Math.ceil(chart.plotArea.width * Screen.devicePixelRatio))
 
                     // How far from a touch, in pixels, a line's point still counts as touched.
                     readonly property real touchDistance: 10
@@ -164,92 +166,44 @@ Page {
                     function showTip(position) {
                         const plot = chart.plotArea;
                         const touched = page.state.touchedPoints(
-                            chart.mapToValue(position, gmLine).x,
+                            chart.mapToValue(position, chart.series(0)).x,
                             trend.touchDistance * trend.span / plot.width);
                         if (touched.length === 0) {
                             tip.visible = false;
                             return;
                         }
                         tipItems.model = touched.map(point => page.state.tooltipText(point));
-                        const places = touched.map(point => chart.mapToPosition(point, gmLine));
+                        const places = touched.map(
+                            point => chart.mapToPosition(point, chart.series(0)));
                         trend.tipCentre = places[0].x;
                         trend.tipAbove = Math.min(...places.map(place => place.y));
                         tip.visible = true;
                     }
                     function fill() {
-                        page.state.fillChart(gmLine, omLine, gmTarget, omTarget);
+                        page.state.fillChart(chart.series(0), chart.series(1), chart.series(2),
+                                             chart.series(3), trend.columns);
                     }
 
                     anchors.fill: parent
                     visible: page.state.hasData
+                    onColumnsChanged: fill()
 
-                    ChartView {
+                    TrendChartView {
                         id: chart
                         objectName: "trendChart"
 
                         anchors.fill: parent
-                        legend.visible: false
                         antialiasing: true
-                        backgroundColor: "transparent"
-                        backgroundRoundness: 0
-                        margins.left: 0
-                        margins.top: 0
-                        margins.right: 0
-                        margins.bottom: 0
+                        xMin: page.state.xStart
+                        xMax: page.state.xEnd
+                        // One grid line every grid step from the start.
+                        xTickCount: page.state.xTickCount
+                        gridColor: ColorScheme.outlineVariant
                         plotArea: Qt.rect(trend.labelColumn, 8,
                                           Math.max(1, width - trend.labelColumn - 8),
                                           Math.max(1, height - 8 - trend.labelRow))
 
-                        ValueAxis { // qmllint disable import
-                            id: xAxis
-                            min: page.state.xStart
-                            max: page.state.xEnd
-                            // One grid line every grid step from the start.
-                            tickCount: page.state.xTickCount
-                            labelsVisible: false
-                        }
-                        ValueAxis { // qmllint disable import
-                            id: yAxis
-                            min: 0
-                            max: 0.6
-                            tickCount: 7
-                            labelsVisible: false
-                        }
-
-                        // The margins are drawn as monotone curves, sampled into straight pieces,
-                        // so that no line runs back in time or past its logs' values.
-                        LineSeries {
-                            id: gmLine
-                            axisX: xAxis
-                            axisY: yAxis
-                        }
-                        LineSeries {
-                            id: omLine
-                            axisX: xAxis
-                            axisY: yAxis
-                        }
-                        LineSeries {
-                            id: gmTarget
-                            axisX: xAxis
-                            axisY: yAxis
-                        }
-                        LineSeries {
-                            id: omTarget
-                            axisX: xAxis
-                            axisY: yAxis
-                        }
-
-                        // The chart theme gives every line its colour when the chart takes it
-                        // in; the pens are set after that and keep those colours.
-                        Component.onCompleted: {
-                            TrendChart.setLinePen(gmLine, 2.5, []);
-                            TrendChart.setLinePen(omLine, 2.5, []);
-                            TrendChart.setLinePen(gmTarget, 1.2, [6, 4]);
-                            TrendChart.setLinePen(omTarget, 1.2, [6, 4]);
-                            TrendChart.setGridPen(xAxis, 0.5, ColorScheme.outlineVariant);
-                            TrendChart.setGridPen(yAxis, 0.5, ColorScheme.outlineVariant);
-                            trend.fill();
-                        }
+                        Component.onCompleted: trend.fill()
                     }
 
                     Connections {

@@ -3,6 +3,7 @@
 #include "pages/common/run_reported.h"
 #include "pages/common/system_clock.h"
 #include "pages/dashboard/monotone_curve.h"
+#include "pages/dashboard/pixel_columns.h"
 #include "pages/dashboard/touched_point.h"
 #include "records/advice_log.h"
 #include "records/app_boxes.h"
@@ -71,13 +72,18 @@ QVariantList Mvp07DashboardPageState::touchedPoints(double x, double distance) c
 }
 
 void Mvp07DashboardPageState::fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries* targetGm,
-                                        QXYSeries* targetOm) const {
+                                        QXYSeries* targetOm, int columns) const {
     if (gm == nullptr || om == nullptr || targetGm == nullptr || targetOm == nullptr) {
         throw std::invalid_argument("The trend chart needs four lines.");
     }
     const std::array<QList<QPointF>, 4> lines = _lines();
-    gm->replace(monotoneCurve(lines[0], curveSteps));
-    om->replace(monotoneCurve(lines[1], curveSteps));
+    const ChartRange range = _range();
+    const auto drawn = [&](const QList<QPointF>& line) {
+        return monotoneCurve(pointsPerPixelColumn(line, range.xStart, range.xEnd, columns),
+                             curveSteps);
+    };
+    gm->replace(drawn(lines[0]));
+    om->replace(drawn(lines[1]));
     targetGm->replace(lines[2]);
     targetOm->replace(lines[3]);
 }

@@ -77,9 +77,10 @@ class Mvp07DashboardPageState : public QObject {
     // within `distance` of it.
     Q_INVOKABLE QVariantList touchedPoints(double x, double distance) const;
     // Puts the series, drawn as monotone curves, and the two target lines into the chart's four
-    // lines, in one step each.
+    // lines, in one step each. A plot `columns` pixels wide gets at most four points of a series
+    // for each pixel column, its extremes among them.
     Q_INVOKABLE void fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries* targetGm,
-                               QXYSeries* targetOm) const;
+                               QXYSeries* targetOm, int columns) const;
 
   signals:
     void reloaded();

@@ -138,45 +138,12 @@ Page {
                     }
                 }
 
-                Rectangle {
+                CsvPreviewBox {
                     Layout.fillWidth: true
-                    implicitHeight: Math.max(120, previewScroll.height + 16)
-                    radius: 8
-                    color: "transparent"
-                    border.width: preview.activeFocus ? 2 : 1
-                    border.color: preview.activeFocus ? ColorScheme.primary
-                                                      : ColorScheme.outlineVariant
-
-                    Flickable {
-                        id: previewScroll
-                        x: 8
-                        y: 8
-                        width: parent.width - 16
-                        height: preview.implicitHeight
-                        contentWidth: preview.implicitWidth
-                        contentHeight: preview.implicitHeight
-                        flickableDirection: Flickable.HorizontalFlick
-                        boundsBehavior: Flickable.StopAtBounds
-                        clip: true
-                        ScrollBar.horizontal: ScrollBar {}
-
-                        // Read-only, but selectable with the mouse and the keyboard (Ctrl+A,
-                        // Ctrl+C), so that the preview can be copied.
-                        TextEdit {
-                            id: preview
-                            objectName: "csvPreview"
-                            text: page.state.csv !== "" ? page.state.csv : "（まだありません）"
-                            textFormat: TextEdit.PlainText
-                            readOnly: true
-                            selectByMouse: true
-                            selectByKeyboard: true
-                            activeFocusOnTab: true
-                            color: ColorScheme.onSurface
-                            selectionColor: ColorScheme.primaryContainer
-                            selectedTextColor: ColorScheme.onPrimaryContainer
-                            font.pixelSize: 14
-                        }
-                    }
+                    // Room for the card's title and button row above it in the page.
+                    maximumHeight: Math.max(120, page.height * 0.6)
+                    rows: page.state.csvRows
+                    placeholder: "（まだありません）"
                 }
             }
         }

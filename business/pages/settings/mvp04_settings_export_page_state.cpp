@@ -1,5 +1,6 @@
 #include "pages/settings/mvp04_settings_export_page_state.h"
 
+#include "pages/common/large_text.h"
 #include "pages/common/unawaited.h"
 #include "pages/settings/pin_record.h"
 #include "records/app_boxes.h"
@@ -32,7 +33,8 @@ Mvp04SettingsExportPageState::Mvp04SettingsExportPageState(QObject* parent)
     : QObject(parent),
       pinCtrl_(new TextController(QString(), this)),
       gmCtrl_(new TextController(fixedPoint(defaultScoreTargets.gm, 2), this)),
-      omCtrl_(new TextController(fixedPoint(defaultScoreTargets.op, 2), this)) {}
+      omCtrl_(new TextController(fixedPoint(defaultScoreTargets.op, 2), this)),
+      csvRows_(new CsvRowModel(this)) {}
 
 void Mvp04SettingsExportPageState::savePin() {
     runUnawaited(_savePin());
@@ -81,17 +83,27 @@ QCoro::Task<> Mvp04SettingsExportPageState::_exportCsvPreview() {
     listToCsv.appendRow(csv, csvHeader);
     std::vector<QString> row(csvHeader.size());
     TextKeyedFieldReader reader(csvHeader, "An advice log");
+    const std::size_t count = logs->length();
+    std::size_t written = 0;
     for (const arvex::Value& stored : logs->values()) {
         const std::vector<const arvex::Value*>& fields = reader.read(stored);
         for (std::size_t index = 0; index < fields.size(); ++index) {
             row[index] = fields[index] != nullptr ? cellText(*fields[index]) : QString();
         }
+        const qsizetype before = csv.size();
         listToCsv.appendRow(csv, row);
+        if (++written == 1) {
+            // Room for every row at a quarter more than the first, so that the text of many
+            // logs is not copied again each time it outgrows its memory.
+            const auto rowLength = static_cast<double>(csv.size() - before);
+            reserveLargeText(
+                csv, csv.size() +
+                         static_cast<qsizetype>(rowLength * 1.25 * static_cast<double>(count - 1)));
+        }
     }
-    if (csv != csv_) {
-        csv_ = std::move(csv);
-        emit csvChanged();
-    }
+    csv_ = std::move(csv);
+    csvRows_->setText(csv_);
+    emit csvChanged();
     _snack(QStringLiteral("プレビューを更新しました（画面下）"));
     co_return;
 }

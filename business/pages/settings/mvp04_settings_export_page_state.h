@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/common/text_controller.h"
+#include "pages/settings/csv_row_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -22,6 +23,8 @@ class Mvp04SettingsExportPageState : public QObject {
     Q_PROPERTY(TextController* omCtrl READ omCtrl CONSTANT)
     // The CSV text of the last preview; empty until the first one.
     Q_PROPERTY(QString csv READ csv NOTIFY csvChanged)
+    // The rows of `csv`, for the preview's list.
+    Q_PROPERTY(CsvRowModel* csvRows READ csvRows CONSTANT)
 
   public:
     explicit Mvp04SettingsExportPageState(QObject* parent = nullptr);
@@ -30,6 +33,7 @@ class Mvp04SettingsExportPageState : public QObject {
     TextController* gmCtrl() const { return gmCtrl_; }
     TextController* omCtrl() const { return omCtrl_; }
     const QString& csv() const { return csv_; }
+    CsvRowModel* csvRows() const { return csvRows_; }
 
     // The three buttons' handlers. Each starts its work and returns; nobody awaits it, and an
     // error goes to the toolkit's handler of uncaught errors.
@@ -57,6 +61,7 @@ class Mvp04SettingsExportPageState : public QObject {
     TextController* gmCtrl_;
     TextController* omCtrl_;
     QString csv_;
+    CsvRowModel* csvRows_;
 };
 
 }  // namespace tavrel

@@ -4,10 +4,11 @@
 
 #include "pages/dashboard/mvp07_dashboard_page_state.h"
 #include "app_boxes_test.h"
+#include "expect_monotone.h"
+#include "pages/dashboard/chart_pens.h"
 #include "pages/dashboard/chart_range.h"
 #include "pages/dashboard/date_format.h"
 #include "pages/dashboard/touched_point.h"
-#include "pages/dashboard/trend_chart.h"
 
 #include "arvex/arvex.h"
 #include "named_case.h"
@@ -460,7 +461,7 @@ TEST_F(Mvp07DashboardPageStateTest, FillsTheChartLinesFromTheSeriesAndTheTargets
     QLineSeries targetOm;
     om.append(1, 1);  // what an earlier reload left goes
 
-    state.fillChart(&gm, &om, &targetGm, &targetOm);
+    state.fillChart(&gm, &om, &targetGm, &targetOm, 400);
     const double first = static_cast<double>(now - 2 * day);
     const double last = static_cast<double>(now - day);
     // The margins as curves from their first to their last point.
@@ -472,7 +473,40 @@ TEST_F(Mvp07DashboardPageStateTest, FillsTheChartLinesFromTheSeriesAndTheTargets
     EXPECT_EQ(om.points().back(), QPointF(last, 0.14));
     EXPECT_EQ(targetGm.points(), (QList<QPointF>{{first, 0.4}, {last, 0.4}}));
     EXPECT_EQ(targetOm.points(), (QList<QPointF>{{first, 0.12}, {last, 0.12}}));
-    EXPECT_THROW(state.fillChart(&gm, nullptr, &targetGm, &targetOm), std::invalid_argument);
+    EXPECT_THROW(state.fillChart(&gm, nullptr, &targetGm, &targetOm, 400), std::invalid_argument);
+}
+
+// A plot of two pixel columns draws of each margin the first, lowest, highest and last log of
+// each half of the range; a touch still finds every log, and the summary counts every log.
+TEST_F(Mvp07DashboardPageStateTest, ChartDrawsTheExtremesOfEachPixelColumnAndTouchesFindEveryLog) {
+    constexpr double gms[] = {0.30, 0.32, 0.10, 0.50, 0.40, 0.35, 0.60, 0.20, 0.25, 0.33};
+    for (int at = 0; at < 10; ++at) {
+        putLog(now - (10 - at) * day, gms[at], 0.1);
+    }
+    Mvp07DashboardPageState& state = reload(30, false);
+    QLineSeries gm;
+    QLineSeries om;
+    QLineSeries targetGm;
+    QLineSeries targetOm;
+    state.fillChart(&gm, &om, &targetGm, &targetOm, 2);
+
+    const auto point = [&gms](int at) {
+        return QPointF(static_cast<double>(now - (10 - at) * day), gms[at]);
+    };
+    // The range's nine days split at its middle, which the sixth log starts.
+    testing::expectMonotoneThrough(QList<QPointF>{point(0), point(2), point(3), point(4), point(5),
+                                                  point(6), point(7), point(9)},
+                                   gm.points());
+    const auto flat = [&](int at) { return QPointF(point(at).x(), 0.1); };
+    testing::expectMonotoneThrough(QList<QPointF>{flat(0), flat(4), flat(5), flat(9)}, om.points());
+    for (const int dropped : {1, 8}) {
+        const QVariantList touched = state.touchedPoints(point(dropped).x(), day / 4);
+        ASSERT_FALSE(touched.isEmpty()) << dropped;
+        EXPECT_EQ(touched.front().toPointF(), point(dropped));
+    }
+    EXPECT_EQ(state.gmSummary().value("min"), QStringLiteral("10.0%"));
+    EXPECT_EQ(state.gmSummary().value("max"), QStringLiteral("60.0%"));
+    EXPECT_THROW(state.fillChart(&gm, &om, &targetGm, &targetOm, 0), std::invalid_argument);
 }
 
 // One point for each line with a data point within the distance, in the lines' order: the
@@ -507,11 +541,11 @@ TEST(TouchedPointTest, IsTheDataPointNearestInXWithinTheDistance) {
     EXPECT_EQ(touchedPoint({}, 3, 6), std::nullopt);
 }
 
-TEST(TrendChartTest, DashedPenKeepsItsColourAndCountsDashesInPixels) {
+TEST(ChartPensTest, DashedPenKeepsItsColourAndCountsDashesInPixels) {
     QLineSeries line;
     QPen coloured(QColor(Qt::red));
     line.setPen(coloured);
-    TrendChart::setLinePen(&line, 1.2, {6, 4});
+    setLinePen(line, 1.2, {6, 4});
 
     EXPECT_EQ(line.pen().color(), QColor(Qt::red));
     EXPECT_DOUBLE_EQ(line.pen().widthF(), 1.2);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +166,40 @@ TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInTheme
     EXPECT_DOUBLE_EQ(x->gridLinePen().widthF(), 0.5);
 }
 
+// The chart paints its lines where they map to: a pixel of each line's colour lies on it at its
+// first point, and none there on a chart without lines.
+TEST_F(Mvp07DashboardPageTest, ChartPaintsEachLineWhereItsPointsMapTo) {
+    const auto paintedAt = [this](QXYSeries* series, QPointF value) {
+        QPointF position;
+        QMetaObject::invokeMethod(chart_, "mapToPosition", Q_RETURN_ARG(QPointF, position),
+                                  Q_ARG(QPointF, value), Q_ARG(QAbstractSeries*, series));
+        const QPoint at = chart_->mapToScene(position).toPoint();
+        const QImage shown = window_.grabWindow();
+        const QColor colour = series->pen().color();
+        // Antialiasing blends the edges; the middle of the line has its colour.
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor pixel = shown.pixelColor(at + QPoint(dx, dy));
+                if (std::abs(pixel.red() - colour.red()) +
+                        std::abs(pixel.green() - colour.green()) +
+                        std::abs(pixel.blue() - colour.blue()) <
+                    24) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const double first = static_cast<double>(now_ - 3 * day);
+    const QPointF points[] = {{first, 0.30}, {first, 0.10}, {first, 0.35}, {first, 0.10}};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(paintedAt(line(index), points[index]));
+    }
+    // The same place in the middle of the plot, where no line runs, has none of their colours.
+    EXPECT_FALSE(paintedAt(line(0), QPointF(first + day, 0.55)));
+}
+
 TEST_F(Mvp07DashboardPageTest, HoveringShowsOneItemForEachLineWithAPointAtThatX) {
     QQuickItem* tip = findItem(page_.get(), QStringLiteral("chartTooltip"));
     ASSERT_NE(tip, nullptr);
@@ -219,6 +257,51 @@ TEST_F(Mvp07DashboardUnevenLogsTest, MarginLinesNeverRunBackInTimeNorPastTheirPo
         }
         testing::expectMonotoneThrough(points, line(index)->points());
     }
+}
+
+// Thousands of logs an hour apart over a plot some hundreds of pixels wide, with margins that
+// jump about and one high and one low log among them.
+class Mvp07DashboardManyLogsTest : public Mvp07DashboardPageTest {
+  protected:
+    static constexpr int count = 5000;
+    static constexpr int high = 2500;
+    static constexpr int low = 2600;
+
+    std::vector<Log> storedLogs() const override {
+        std::vector<Log> logs;
+        for (int at = 0; at < count; ++at) {
+            const double gm = at == high  ? 0.9
+                              : at == low ? -0.3
+                                          : 0.2 + 0.3 * std::fmod(at * 0.618, 1.0);
+            logs.push_back({(count - at) / 24.0, gm, 0.1});
+        }
+        return logs;
+    }
+};
+
+// Each margin line gets at most four points per pixel column, the extremes among them; the
+// summary still counts every log.
+TEST_F(Mvp07DashboardManyLogsTest, MarginLinesGetAFewPointsPerPixelColumnWithEveryExtreme) {
+    click("chipAll");
+    click("smoothChip");
+    const double columns = chart_->property("plotArea").toRectF().width();
+    ASSERT_GT(columns, 100);
+    const QList<QPointF> drawn = line(0)->points();
+
+    // The curve adds at most its 240 samples across the range.
+    EXPECT_LE(drawn.size(), 4 * columns + 240);
+    EXPECT_GE(drawn.size(), columns);
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end(),
+                               [](QPointF a, QPointF b) { return a.x() < b.x(); }));
+    const std::vector<Log> logs = storedLogs();
+    for (const int at : {0, high, low, count - 1}) {
+        const QPointF log(static_cast<double>(tsOf(logs[at])), logs[at].gm);
+        EXPECT_TRUE(drawn.contains(log)) << at;
+    }
+    EXPECT_EQ(findItem(page_.get(), QStringLiteral("gmTileMax"))->property("text"),
+              QStringLiteral("90.0%"));
+    EXPECT_EQ(findItem(page_.get(), QStringLiteral("gmTileMin"))->property("text"),
+              QStringLiteral("-30.0%"));
 }
 
 // A stored log of another shape stops the reload at creation and at a chip tap. The error

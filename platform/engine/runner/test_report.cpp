@@ -12,14 +12,20 @@
 #include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 namespace tavrel::runner {
 namespace {
+
+// How long no frame comes before the window counts as settled.
+constexpr std::int64_t settleNanoseconds = 100000000;
 
 class TestReport : public QObject {
   public:
@@ -31,12 +37,27 @@ class TestReport : public QObject {
         // With Qt's threaded render loop the signal comes from the render thread: the count
         // is kept there, the items are read on this one.
         connect(
-            window, &QQuickWindow::frameSwapped, this, [this] { ++frames_; }, Qt::DirectConnection);
+            window, &QQuickWindow::frameSwapped, this,
+            [this] {
+                ++frames_;
+                const std::int64_t swappedAt = now();
+                lastSwapAt_ = swappedAt;
+                if (inputWaits_.exchange(false)) {
+                    drawnAt_ = swappedAt;
+                }
+            },
+            Qt::DirectConnection);
+        // Before the items line, whose screenshot takes a while.
+        connect(window, &QQuickWindow::frameSwapped, this, &TestReport::reportDrawn,
+                Qt::QueuedConnection);
         connect(window, &QQuickWindow::frameSwapped, this, &TestReport::afterFrame,
                 Qt::QueuedConnection);
         // Emitted on this thread once the items of a frame have been laid out.
         connect(window, &QQuickWindow::afterAnimating, this,
                 [this] { laidOutAtSize_ = resizedTo_.isValid() && window_->size() == resizedTo_; });
+        settle_.setSingleShot(true);
+        settle_.setInterval(static_cast<int>(settleNanoseconds / 1000000));
+        connect(&settle_, &QTimer::timeout, this, &TestReport::reportSettled);
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
         connect(input, &QSocketNotifier::activated, this, [this, input] {
             char byte = 0;
@@ -61,9 +82,63 @@ class TestReport : public QObject {
         write("shown frames=" + QByteArray::number(frames_.load()));
     }
 
+    static std::int64_t now() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    // From now on, the next swapped frame answers `command`.
+    void awaitFrameAfter(const QString& command) {
+        input_ = command;
+        inputAt_ = now();
+        drawnAt_ = 0;
+        inputWaits_ = true;
+        settling_ = command;
+        restartSettling();
+    }
+
+    void restartSettling() {
+        settleDueAt_ = now() + settleNanoseconds;
+        settle_.start();
+    }
+
+    void reportDrawn() {
+        if (!settling_.isEmpty()) {
+            restartSettling();
+        }
+        const std::int64_t drawnAt = drawnAt_.exchange(0);
+        if (drawnAt == 0 || input_.isEmpty()) {
+            return;
+        }
+        const double milliseconds = static_cast<double>(drawnAt - inputAt_) / 1e6;
+        write("drawn " + QByteArray::number(milliseconds, 'f', 1) + ' ' + input_.toUtf8());
+        input_.clear();
+    }
+
+    // No frame for a while: the last one, if one came after the input, shows what it did. A
+    // timer that comes late found the thread busy, maybe with work for a frame yet to come.
+    void reportSettled() {
+        const std::int64_t lastSwapAt = lastSwapAt_;
+        const std::int64_t at = now();
+        if (lastSwapAt <= inputAt_ || at - settleDueAt_ > settleNanoseconds / 5 ||
+            at - lastSwapAt < settleNanoseconds) {
+            restartSettling();
+            return;
+        }
+        const double milliseconds = static_cast<double>(lastSwapAt - inputAt_) / 1e6;
+        write("settled " + QByteArray::number(milliseconds, 'f', 1) + ' ' + settling_.toUtf8());
+        settling_.clear();
+    }
+
     // One command line of the test: "<verb> <objectName>[ <text>]".
     void run(const QString& command) {
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
+        for (const char* input : {"click", "type", "enter", "key", "keys"}) {
+            if (verb == QLatin1String(input)) {
+                awaitFrameAfter(command);
+            }
+        }
         const QString name = command.section(QLatin1Char(' '), 1, 1);
         const QString argument = command.section(QLatin1Char(' '), 2);
         if (verb == QLatin1String("grab")) {
@@ -91,6 +166,10 @@ class TestReport : public QObject {
         }
         if (verb == QLatin1String("clipboard")) {
             write("clipboard " + oneLine(QGuiApplication::clipboard()->text()).toUtf8());
+            return;
+        }
+        if (verb == QLatin1String("clipboardBytes")) {
+            write("clipboardBytes " + QGuiApplication::clipboard()->text().toUtf8().toHex());
             return;
         }
         // A person taps and looks at only what is shown; a page below the top one may have an
@@ -274,6 +353,17 @@ class TestReport : public QObject {
     QString path_;
     bool shown_ = false;
     std::atomic<int> frames_ = 0;
+    // The last input command, until a frame answers it.
+    QString input_;
+    std::int64_t inputAt_ = 0;
+    std::atomic<bool> inputWaits_ = false;
+    // When the first frame after it was swapped; 0 before.
+    std::atomic<std::int64_t> drawnAt_ = 0;
+    std::atomic<std::int64_t> lastSwapAt_ = 0;
+    // The last input command until no frame has come for a while.
+    QString settling_;
+    QTimer settle_;
+    std::int64_t settleDueAt_ = 0;
     int itemLines_ = 0;
     QStringList lastNames_;
     QByteArray command_;

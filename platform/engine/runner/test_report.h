@@ -32,11 +32,21 @@ namespace tavrel::runner {
 //   focus                          writes "focus <the objectName of the item with the focus>"
 //   clipboard                      writes "clipboard <the clipboard's text>", line breaks as
 //                                  spaces
+//   clipboardBytes                 writes "clipboardBytes <the clipboard's text as UTF-8, in
+//                                  hexadecimal>", every character as it is
 //   grab <path>                    saves the window's present frame as the image <path> and
 //                                  writes "grabbed <path>"
 //   resize <width> <height>        resizes the window as a person drags its border and writes
 //                                  "resized <width> <height>" after the first frame drawn at
 //                                  that size
+// and, after each command that gives input (click, type, enter, key, keys), once the first frame
+// after it has been swapped:
+//   drawn <milliseconds> <command> the time from the input to that frame, for benchmarks; a
+//                                  later command before that frame takes its place
+// and, once no frame has come for 100 ms after such a command:
+//   settled <milliseconds> <command>  the time from the input to the last frame before that,
+//                                  for work that an item finishes on a later frame (a chart
+//                                  draws its picture on an event after the first frame)
 // and it quits when its standard input ends, so that a test can end it cleanly.
 void startTestReport(QQuickWindow* window);
 

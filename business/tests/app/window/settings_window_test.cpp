@@ -50,7 +50,8 @@ arvex::Value readEntry() {
 }
 
 void useSettingsPage(AppRunner& runner, QMap<QString, QString>& shown) {
-    for (const char* field : {"pinField", "gmField", "omField", "csvPreview"}) {
+    for (const char* field :
+         {"pinField", "gmField", "omField", "csvPreview", "csvPreviewPlaceholder"}) {
         shown[QStringLiteral("%1 at the start").arg(field)] = runner.textOf(field);
     }
     runner.send(QStringLiteral("type pinField 1234"));
@@ -64,6 +65,7 @@ void useSettingsPage(AppRunner& runner, QMap<QString, QString>& shown) {
 
     runner.send(QStringLiteral("click previewButton"));
     shown["preview"] = runner.textOf("csvPreview");
+    shown["preview rows"] = runner.property("csvPreviewRows", "count");
     shown["preview snack bar"] =
         runner.textOf("snackBarText", "プレビューを更新しました（画面下）");
 }
@@ -78,7 +80,8 @@ std::unique_ptr<AppRun> runApp() {
         run->shown["home snack bar"] =
             runner.textOf("snackBarText", "Arvex（adviceLogs）に保存しました。");
         runner.send(QStringLiteral("click settingsButton"));
-        run->openedPage = runner.waitForItem(pageName) != -1;
+        // The page takes presses once it has come to rest.
+        run->openedPage = runner.waitForItem(pageName) != -1 && runner.waitForPageInPlace();
     }
     if (run->openedPage) {
         useSettingsPage(runner, run->shown);
@@ -104,7 +107,8 @@ TEST_F(SettingsWindowTest, HomeButtonOpensThePageWithEmptyFieldsAndNoPreview) {
     EXPECT_EQ(shown("pinField at the start"), QString());
     EXPECT_EQ(shown("gmField at the start"), QStringLiteral("0.35"));
     EXPECT_EQ(shown("omField at the start"), QStringLiteral("0.10"));
-    EXPECT_EQ(shown("csvPreview at the start"), QStringLiteral("（まだありません）"));
+    EXPECT_EQ(shown("csvPreview at the start"), QString());
+    EXPECT_EQ(shown("csvPreviewPlaceholder at the start"), QStringLiteral("（まだありません）"));
 }
 
 TEST_F(SettingsWindowTest, SavesShowTheirSnackBarsAndReachTheSettingsEntry) {
@@ -136,6 +140,8 @@ TEST_F(SettingsWindowTest, PreviewShowsTheHeaderAndTheHomePagesLog) {
         QStringLiteral("^ts,sales,cogs,labor,expense,gm,om,note "
                        "\\d{13},1000000\\.0,600000\\.0,180000\\.0,80000\\.0,0\\.4,0\\.14, $"));
     EXPECT_TRUE(preview.match(shown("preview")).hasMatch()) << shown("preview").toStdString();
+    // Rows, and with them no placeholder.
+    EXPECT_EQ(shown("preview rows"), QStringLiteral("2"));
     EXPECT_EQ(shown("preview snack bar"), QStringLiteral("プレビューを更新しました（画面下）"));
 }
 

@@ -95,6 +95,11 @@ QString AppRunner::ask(const QString& command, const QString& prefix) {
     return answer;
 }
 
+QByteArray AppRunner::clipboardBytes() {
+    return QByteArray::fromHex(
+        ask(QStringLiteral("clipboardBytes"), QStringLiteral("clipboardBytes ")).toLatin1());
+}
+
 QString AppRunner::property(const QString& name, const QString& path) {
     const QString command = "property " + name + ' ' + path;
     return ask(command, command + ' ');
@@ -140,6 +145,17 @@ bool AppRunner::waitForHomeWithout(const QString& left) {
     return waitForLastItems([&](const QStringList& names) {
         return names.contains(QStringLiteral("kurvoHomePage")) && !names.contains(left);
     });
+}
+
+bool AppRunner::waitForPageInPlace() {
+    for (int round = 0; round < 200 && running(); ++round) {
+        if (property(QStringLiteral("navigator"), QStringLiteral("busy")) ==
+            QStringLiteral("false")) {
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 bool AppRunner::keepScreenshot(qsizetype itemsIndex, const QString& path) const {

@@ -42,6 +42,8 @@ class AppRunner {
     // The value of a property (or dotted path of them) of the shown item `name`, as text.
     QString property(const QString& name, const QString& path);
     QString clipboard() { return ask(QStringLiteral("clipboard"), QStringLiteral("clipboard ")); }
+    // The clipboard's text as UTF-8, byte for byte.
+    QByteArray clipboardBytes();
     // Presses `key` until the item `name` has the focus, at most `presses` times; whether it
     // got it.
     bool moveFocusTo(const QString& name, const QString& key = QStringLiteral("Tab"),
@@ -54,6 +56,9 @@ class AppRunner {
     bool waitForPage(const QString& page);
     // Waits until the last frame shows the home page without the page `left`; whether it did.
     bool waitForHomeWithout(const QString& left);
+    // Waits until the navigator has no page sliding in or out, as it takes no presses before;
+    // whether that came.
+    bool waitForPageInPlace();
     // Copies the frame of the report's "items" line at `itemsIndex` to `path`.
     bool keepScreenshot(qsizetype itemsIndex, const QString& path) const;
     // Saves the window's present frame as `path`, once the runner says it did.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QXYSeries>
+
+namespace tavrel {
+
+// Sets the width of the line's pen, and its dash pattern in pixels (drawn, empty, …; solid when
+// empty); the colour stays the chart theme's.
+void setLinePen(QXYSeries& line, qreal width, const QList<qreal>& dashes);
+
+// Sets the width and colour of the axis's grid lines.
+void setGridPen(QAbstractAxis& axis, qreal width, const QColor& color);
+
+}  // namespace tavrel
