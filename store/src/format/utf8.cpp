@@ -130,9 +130,11 @@ std::size_t encodedLength(QStringView text) {
     return measure(text).bytes;
 }
 
-void encode(QStringView text, std::uint8_t* out) {
+Measure encode(QStringView text, std::uint8_t* out) {
     const char16_t* const units = text.utf16();
     const qsizetype size = text.size();
+    std::uint8_t* const start = out;
+    bool loneSurrogate = false;
     for (qsizetype i = 0; i < size;) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
@@ -146,11 +148,23 @@ void encode(QStringView text, std::uint8_t* out) {
             }
             continue;
         }
+        // Runs of three-byte characters (most CJK text) need no pairing of surrogates.
+        if (unit >= 0x800 && !isSurrogate(unit)) {
+            for (; i < size && units[i] >= 0x800 && !isSurrogate(units[i]); ++i, out += 3) {
+                const char16_t c = units[i];
+                out[0] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
+                out[1] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+                out[2] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+            }
+            continue;
+        }
         const char32_t c = nextCodePoint(text, i);
         if (c < 0x800) {
             *out++ = static_cast<std::uint8_t>(0xC0 | (c >> 6));
             *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
+            // Past the run above, only U+FFFD in place of a lone surrogate lands here.
+            loneSurrogate = true;
             *out++ = static_cast<std::uint8_t>(0xE0 | (c >> 12));
             *out++ = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
@@ -161,6 +175,7 @@ void encode(QStringView text, std::uint8_t* out) {
             *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
         }
     }
+    return {static_cast<std::size_t>(out - start), loneSurrogate};
 }
 
 QString decodeStrict(std::span<const std::uint8_t> bytes) {
