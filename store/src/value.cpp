@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace arvex {
 
@@ -66,6 +67,14 @@ void Value::release() noexcept {
     if (payload_.shared->owners.fetch_sub(1, std::memory_order_acq_rel) != 1) {
         return;
     }
+    static_assert(kDeferredText == kindOf<ObjectRef>() + 1,
+                  "the kind after the last of Value's own");
+    if (kind_ == kDeferredText) {
+        auto* const text = static_cast<DeferredText*>(payload_.shared);
+        text->~DeferredText();
+        freeRecordMemory(text, sizeof(DeferredText));
+        return;
+    }
     visit([this](const auto& held) {
         using Held = std::decay_t<decltype(held)>;
         if constexpr (!std::is_same_v<Held, std::monostate> && !std::is_arithmetic_v<Held>) {
@@ -83,8 +92,37 @@ std::type_index Value::runtimeType() const {
     return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }
 
+Value::DeferredText::~DeferredText() {
+    if (units != nullptr) {
+        freeRecordMemory(units, unitCount * sizeof(char16_t));
+    }
+}
+
+const QString& Value::DeferredText::make() const {
+    std::uint8_t seen = kPending;
+    if (state.compare_exchange_strong(seen, kMaking, std::memory_order_acquire)) {
+        try {
+            made = QString(reinterpret_cast<const QChar*>(units), unitCount);
+        } catch (...) {
+            // Out of memory: the next caller tries again.
+            state.store(kPending, std::memory_order_release);
+            state.notify_all();
+            throw;
+        }
+        freeRecordMemory(std::exchange(units, nullptr), unitCount * sizeof(char16_t));
+        state.store(kMade, std::memory_order_release);
+        state.notify_all();
+        return made;
+    }
+    while (seen == kMaking) {
+        state.wait(kMaking, std::memory_order_acquire);
+        seen = state.load(std::memory_order_acquire);
+    }
+    return seen == kMade ? made : make();
+}
+
 bool operator==(const Value& a, const Value& b) {
-    if (a.kind_ != b.kind_) {
+    if (a.comparedKind() != b.comparedKind()) {
         return sameNumber(a, b);
     }
     if (a.isShared() && a.payload_.shared == b.payload_.shared) {
@@ -111,7 +149,7 @@ std::size_t hashValue(const Value& value) {
             return hashValue(Value(*integer));
         }
     }
-    const std::size_t kind = value.kind_ * 0x9e3779b97f4a7c15ull;
+    const std::size_t kind = value.comparedKind() * 0x9e3779b97f4a7c15ull;
     return kind ^ value.visit([](const auto& held) -> std::size_t {
         using Held = std::decay_t<decltype(held)>;
         if constexpr (std::is_same_v<Held, std::monostate>) {

@@ -83,6 +83,14 @@ class Value {
     Value(ArvexListRef list) { boxUnlessNull(std::move(list)); }
     Value(ObjectRef object) { boxUnlessNull(std::move(object)); }
 
+    // A text of `units` UTF-16 code units, which `fill` writes to the char16_t* it is given. They
+    // stay in record memory until the text's QString is first asked for; it is made then, once,
+    // and kept, and the code units go. For the texts that a box's load decodes by the thousand
+    // and mostly never reads: their characters take no heap allocation of their own. Throws
+    // what `fill` throws, and std::bad_alloc.
+    template <class Fill>
+    static Value deferredText(std::size_t units, Fill&& fill);
+
     Value(const Value& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
         if (isShared()) {
             payload_.shared->owners.fetch_add(1, std::memory_order_relaxed);
@@ -109,7 +117,11 @@ class Value {
 
     template <class T>
     bool holds() const {
-        return kind_ == kindOf<T>();
+        if constexpr (std::is_same_v<T, QString>) {
+            return kind_ == kindOf<QString>() || kind_ == kDeferredText;
+        } else {
+            return kind_ == kindOf<T>();
+        }
     }
     // Throws std::bad_variant_access unless the value holds a T.
     template <class T>
@@ -170,6 +182,11 @@ class Value {
         return kind;
     }
 
+    // A text whose QString is made on first use (deferredText); it is a QString to everyone.
+    static constexpr std::uint8_t kDeferredText = 12;
+    // The kind as comparisons and hashes see it: a deferred text is a text.
+    std::uint8_t comparedKind() const { return kind_ == kDeferredText ? kindOf<QString>() : kind_; }
+
     struct Shared {
         std::atomic<std::uint32_t> owners{1};
     };
@@ -177,6 +194,23 @@ class Value {
     struct Boxed : Shared {
         explicit Boxed(T held) : value(std::move(held)) {}
         T value;
+    };
+    // The code units of a deferred text until its QString is made; then only the QString.
+    struct DeferredText : Shared {
+        DeferredText(char16_t* codeUnits, std::uint32_t count)
+            : units(codeUnits), unitCount(count) {}
+        ~DeferredText();
+        // Makes the QString on the first call, from whichever thread; the others wait for it.
+        const QString& text() const {
+            return state.load(std::memory_order_acquire) == kMade ? made : make();
+        }
+        const QString& make() const;
+
+        static constexpr std::uint8_t kPending = 0, kMaking = 1, kMade = 2;
+        mutable char16_t* units;
+        std::uint32_t unitCount;
+        mutable std::atomic<std::uint8_t> state{kPending};
+        mutable QString made;
     };
 
     bool isShared() const { return kind_ > kindOf<bool>(); }
@@ -207,6 +241,10 @@ class Value {
             return payload_.number;
         } else if constexpr (std::is_same_v<T, bool>) {
             return payload_.flag;
+        } else if constexpr (std::is_same_v<T, QString>) {
+            return kind_ == kDeferredText
+                       ? static_cast<const DeferredText*>(payload_.shared)->text()
+                       : static_cast<const Boxed<QString>*>(payload_.shared)->value;
         } else {
             return static_cast<const Boxed<T>*>(payload_.shared)->value;
         }
@@ -411,6 +449,7 @@ decltype(auto) Value::visit(Visitor&& visitor) const {
         case kindOf<bool>():
             return visitor(held<bool>());
         case kindOf<QString>():
+        case kDeferredText:
             return visitor(held<QString>());
         case kindOf<ListRef>():
             return visitor(held<ListRef>());
@@ -441,6 +480,24 @@ void Value::box(T value) {
         throw;
     }
     kind_ = kindOf<T>();
+}
+
+template <class Fill>
+Value Value::deferredText(std::size_t units, Fill&& fill) {
+    const std::size_t unitBytes = units * sizeof(char16_t);
+    auto* const codeUnits = static_cast<char16_t*>(allocateRecordMemory(unitBytes));
+    void* memory = nullptr;
+    try {
+        fill(codeUnits);
+        memory = allocateRecordMemory(sizeof(DeferredText));
+    } catch (...) {
+        freeRecordMemory(codeUnits, unitBytes);
+        throw;
+    }
+    Value text;
+    text.payload_.shared = new (memory) DeferredText(codeUnits, static_cast<std::uint32_t>(units));
+    text.kind_ = kDeferredText;
+    return text;
 }
 
 template <class T>

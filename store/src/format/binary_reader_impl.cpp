@@ -238,7 +238,10 @@ Value BinaryReaderImpl::readTextValue() {
     if (bytes.size() <= kSharedTextBytes) {
         return sharedText(bytes);
     }
-    return utf8::decodeStrict(bytes);
+    // Checked and decoded now, so that malformed text fails the load; its QString waits until
+    // someone reads it.
+    return Value::deferredText(utf8::decodedUnits(bytes),
+                               [bytes](char16_t* out) { utf8::decodeStrictInto(bytes, out); });
 }
 
 const Value& BinaryReaderImpl::sharedText(std::span<const std::uint8_t> bytes) {

@@ -73,7 +73,7 @@ class BinaryReaderImpl final : public BinaryReader {
     ListRef readTypedList(ElementType elementType, std::size_t elementBytes,
                           ReadElement readElement);
 
-    // A text counted by a u32, as a value.
+    // A text counted by a u32, as a value: shared when short, deferred when longer.
     Value readTextValue();
     // Short texts counted by a u32 (map keys, names, tones) come again in record after record:
     // each is decoded once per load and then shared by its copies, which allocate nothing.

@@ -78,18 +78,6 @@ char32_t nextCodePoint(QStringView text, qsizetype& i) {
     throw FormatError("Invalid UTF-8 byte at position " + std::to_string(position));
 }
 
-// The number of UTF-16 code units that well-formed `bytes` decode to: one per byte that is not
-// a continuation byte, and a second one for each four-byte sequence. Malformed bytes decode to
-// no more units than this before the decoder refuses them.
-std::size_t decodedLength(std::span<const std::uint8_t> bytes) {
-    std::size_t units = 0;
-    for (const std::uint8_t byte : bytes) {
-        units += static_cast<std::size_t>((byte & 0xC0) != 0x80) +
-                 static_cast<std::size_t>(byte >= 0xF0);
-    }
-    return units;
-}
-
 }  // namespace
 
 Measure measure(QStringView text) {
@@ -181,8 +169,24 @@ Measure encode(QStringView text, std::uint8_t* out) {
 QString decodeStrict(std::span<const std::uint8_t> bytes) {
     // Sized exactly: a text of the index lives as long as its box, and three bytes of Japanese
     // are one code unit.
-    QString text(static_cast<qsizetype>(decodedLength(bytes)), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    QString text(static_cast<qsizetype>(decodedUnits(bytes)), Qt::Uninitialized);
+    decodeStrictInto(bytes, reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+// The number of UTF-16 code units that well-formed `bytes` decode to: one per byte that is not
+// a continuation byte, and a second one for each four-byte sequence. Malformed bytes decode to
+// no more units than this before the decoder refuses them.
+std::size_t decodedUnits(std::span<const std::uint8_t> bytes) {
+    std::size_t units = 0;
+    for (const std::uint8_t byte : bytes) {
+        units += static_cast<std::size_t>((byte & 0xC0) != 0x80) +
+                 static_cast<std::size_t>(byte >= 0xF0);
+    }
+    return units;
+}
+
+void decodeStrictInto(std::span<const std::uint8_t> bytes, char16_t* out) {
     const std::uint8_t* const in = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t i = 0;
@@ -254,7 +258,6 @@ QString decodeStrict(std::span<const std::uint8_t> bytes) {
         }
         i += count;
     }
-    return text;
 }
 
 }  // namespace arvex::utf8

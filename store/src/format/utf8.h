@@ -25,5 +25,10 @@ std::size_t encodedLength(QStringView text);
 Measure encode(QStringView text, std::uint8_t* out);
 // Decodes well-formed UTF-8; anything else throws FormatError.
 QString decodeStrict(std::span<const std::uint8_t> bytes);
+// The number of UTF-16 code units that well-formed `bytes` decode to; malformed bytes decode to
+// no more before they are refused.
+std::size_t decodedUnits(std::span<const std::uint8_t> bytes);
+// decodeStrict into `out`, which has room for decodedUnits(bytes) code units.
+void decodeStrictInto(std::span<const std::uint8_t> bytes, char16_t* out);
 
 }  // namespace arvex::utf8
