@@ -71,8 +71,9 @@ void Value::release() noexcept {
                   "the kind after the last of Value's own");
     if (kind_ == kDeferredText) {
         auto* const text = static_cast<DeferredText*>(payload_.shared);
+        const std::size_t bytes = DeferredText::allocationBytes(text->unitCount);
         text->~DeferredText();
-        freeRecordMemory(text, sizeof(DeferredText));
+        freeRecordMemory(text, bytes);
         return;
     }
     visit([this](const auto& held) {
@@ -92,24 +93,17 @@ std::type_index Value::runtimeType() const {
     return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }
 
-Value::DeferredText::~DeferredText() {
-    if (units != nullptr) {
-        freeRecordMemory(units, unitCount * sizeof(char16_t));
-    }
-}
-
 const QString& Value::DeferredText::make() const {
     std::uint8_t seen = kPending;
     if (state.compare_exchange_strong(seen, kMaking, std::memory_order_acquire)) {
         try {
-            made = QString(reinterpret_cast<const QChar*>(units), unitCount);
+            made = QString(reinterpret_cast<const QChar*>(units()), unitCount);
         } catch (...) {
             // Out of memory: the next caller tries again.
             state.store(kPending, std::memory_order_release);
             state.notify_all();
             throw;
         }
-        freeRecordMemory(std::exchange(units, nullptr), unitCount * sizeof(char16_t));
         state.store(kMade, std::memory_order_release);
         state.notify_all();
         return made;

@@ -83,11 +83,10 @@ class Value {
     Value(ArvexListRef list) { boxUnlessNull(std::move(list)); }
     Value(ObjectRef object) { boxUnlessNull(std::move(object)); }
 
-    // A text of `units` UTF-16 code units, which `fill` writes to the char16_t* it is given. They
-    // stay in record memory until the text's QString is first asked for; it is made then, once,
-    // and kept, and the code units go. For the texts that a box's load decodes by the thousand
-    // and mostly never reads: their characters take no heap allocation of their own. Throws
-    // what `fill` throws, and std::bad_alloc.
+    // A text of `units` UTF-16 code units, which `fill` writes to the char16_t* it is given, in
+    // record memory. Its QString is made when it is first asked for, once, and kept. For the
+    // texts that a box's load decodes by the thousand and mostly never reads: their characters
+    // take no heap allocation of their own. Throws what `fill` throws, and std::bad_alloc.
     template <class Fill>
     static Value deferredText(std::size_t units, Fill&& fill);
 
@@ -195,11 +194,19 @@ class Value {
         explicit Boxed(T held) : value(std::move(held)) {}
         T value;
     };
-    // The code units of a deferred text until its QString is made; then only the QString.
+    // A deferred text: its code units lie right behind the block, in the same allocation, and
+    // stay there after its QString is made.
     struct DeferredText : Shared {
-        DeferredText(char16_t* codeUnits, std::uint32_t count)
-            : units(codeUnits), unitCount(count) {}
-        ~DeferredText();
+        explicit DeferredText(std::uint32_t count) : unitCount(count) {}
+        // The bytes of a block and its `count` code units.
+        static std::size_t allocationBytes(std::size_t count) {
+            return sizeof(DeferredText) + count * sizeof(char16_t);
+        }
+        char16_t* units() const {
+            auto* const end = reinterpret_cast<std::byte*>(const_cast<DeferredText*>(this)) +
+                              sizeof(DeferredText);
+            return std::launder(reinterpret_cast<char16_t*>(end));
+        }
         // Makes the QString on the first call, from whichever thread; the others wait for it.
         const QString& text() const {
             return state.load(std::memory_order_acquire) == kMade ? made : make();
@@ -207,7 +214,6 @@ class Value {
         const QString& make() const;
 
         static constexpr std::uint8_t kPending = 0, kMaking = 1, kMade = 2;
-        mutable char16_t* units;
         std::uint32_t unitCount;
         mutable std::atomic<std::uint8_t> state{kPending};
         mutable QString made;
@@ -484,20 +490,21 @@ void Value::box(T value) {
 
 template <class Fill>
 Value Value::deferredText(std::size_t units, Fill&& fill) {
-    const std::size_t unitBytes = units * sizeof(char16_t);
-    auto* const codeUnits = static_cast<char16_t*>(allocateRecordMemory(unitBytes));
-    void* memory = nullptr;
+    static_assert(alignof(DeferredText) % alignof(char16_t) == 0);
+    const std::size_t bytes = DeferredText::allocationBytes(units);
+    void* const memory = allocateRecordMemory(bytes);
+    auto* const text = new (memory) DeferredText(static_cast<std::uint32_t>(units));
     try {
-        fill(codeUnits);
-        memory = allocateRecordMemory(sizeof(DeferredText));
+        fill(text->units());
     } catch (...) {
-        freeRecordMemory(codeUnits, unitBytes);
+        text->~DeferredText();
+        freeRecordMemory(memory, bytes);
         throw;
     }
-    Value text;
-    text.payload_.shared = new (memory) DeferredText(codeUnits, static_cast<std::uint32_t>(units));
-    text.kind_ = kDeferredText;
-    return text;
+    Value value;
+    value.payload_.shared = text;
+    value.kind_ = kDeferredText;
+    return value;
 }
 
 template <class T>
