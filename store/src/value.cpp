@@ -67,6 +67,7 @@ void Value::release() noexcept {
     if (payload_.shared->owners.fetch_sub(1, std::memory_order_acq_rel) != 1) {
         return;
     }
+    static_assert(sizeof(DeferredText) == 16, "a deferred text's code units follow 16 bytes");
     static_assert(kDeferredText == kindOf<ObjectRef>() + 1,
                   "the kind after the last of Value's own");
     if (kind_ == kDeferredText) {
@@ -93,26 +94,31 @@ std::type_index Value::runtimeType() const {
     return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }
 
+Value::DeferredText::~DeferredText() {
+    if (QString* const text = made.load(std::memory_order_acquire)) {
+        text->~QString();
+        freeRecordMemory(text, sizeof(QString));
+    }
+}
+
 const QString& Value::DeferredText::make() const {
-    std::uint8_t seen = kPending;
-    if (state.compare_exchange_strong(seen, kMaking, std::memory_order_acquire)) {
-        try {
-            made = QString(reinterpret_cast<const QChar*>(units()), unitCount);
-        } catch (...) {
-            // Out of memory: the next caller tries again.
-            state.store(kPending, std::memory_order_release);
-            state.notify_all();
-            throw;
-        }
-        state.store(kMade, std::memory_order_release);
-        state.notify_all();
-        return made;
+    void* const memory = allocateRecordMemory(sizeof(QString));
+    QString* ours = nullptr;
+    try {
+        ours = new (memory) QString(reinterpret_cast<const QChar*>(units()), unitCount);
+    } catch (...) {
+        freeRecordMemory(memory, sizeof(QString));
+        throw;
     }
-    while (seen == kMaking) {
-        state.wait(kMaking, std::memory_order_acquire);
-        seen = state.load(std::memory_order_acquire);
+    QString* kept = nullptr;
+    if (made.compare_exchange_strong(kept, ours, std::memory_order_acq_rel,
+                                     std::memory_order_acquire)) {
+        return *ours;
     }
-    return seen == kMade ? made : make();
+    // Another thread's is kept.
+    ours->~QString();
+    freeRecordMemory(ours, sizeof(QString));
+    return *kept;
 }
 
 bool operator==(const Value& a, const Value& b) {

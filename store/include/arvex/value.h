@@ -7,6 +7,7 @@
 #include "arvex/record_memory.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <gmpxx.h>
 
@@ -144,6 +145,15 @@ class Value {
     double asDouble() const { return as<double>(); }
     bool asBool() const { return as<bool>(); }
     const QString& asString() const { return as<QString>(); }
+    // A text's code units, without making a deferred text's QString; valid while the value
+    // lives. Throws std::bad_variant_access unless the value holds a text.
+    QStringView textView() const {
+        if (kind_ == kDeferredText) {
+            const auto* const text = static_cast<const DeferredText*>(payload_.shared);
+            return QStringView(text->units(), static_cast<qsizetype>(text->unitCount));
+        }
+        return QStringView(as<QString>());
+    }
     const ListRef& asList() const { return as<ListRef>(); }
     const MapRef& asMap() const { return as<MapRef>(); }
 
@@ -195,9 +205,10 @@ class Value {
         T value;
     };
     // A deferred text: its code units lie right behind the block, in the same allocation, and
-    // stay there after its QString is made.
+    // stay there after its QString is made. 16 bytes before the code units.
     struct DeferredText : Shared {
         explicit DeferredText(std::uint32_t count) : unitCount(count) {}
+        ~DeferredText();
         // The bytes of a block and its `count` code units.
         static std::size_t allocationBytes(std::size_t count) {
             return sizeof(DeferredText) + count * sizeof(char16_t);
@@ -207,16 +218,17 @@ class Value {
                               sizeof(DeferredText);
             return std::launder(reinterpret_cast<char16_t*>(end));
         }
-        // Makes the QString on the first call, from whichever thread; the others wait for it.
+        // Makes the QString on the first call. Threads that ask first at the same time may each
+        // make one; the first one kept is the one every caller gets.
         const QString& text() const {
-            return state.load(std::memory_order_acquire) == kMade ? made : make();
+            const QString* const text = made.load(std::memory_order_acquire);
+            return text != nullptr ? *text : make();
         }
         const QString& make() const;
 
-        static constexpr std::uint8_t kPending = 0, kMaking = 1, kMade = 2;
         std::uint32_t unitCount;
-        mutable std::atomic<std::uint8_t> state{kPending};
-        mutable QString made;
+        // In record memory once made.
+        mutable std::atomic<QString*> made{nullptr};
     };
 
     bool isShared() const { return kind_ > kindOf<bool>(); }

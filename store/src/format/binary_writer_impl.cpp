@@ -113,7 +113,7 @@ std::int64_t BinaryWriterImpl::writeFrame(const Frame& frame) {
 
 void BinaryWriterImpl::writeKey(const Key& key) {
     if (key.isString()) {
-        const QString& text = key.asString();
+        const QStringView text = key.codeUnits();
         const utf8::Measure measure = utf8::measure(text);
         // Stored as U+FFFD, the key would not be found again after a restart.
         if (measure.loneSurrogate) {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <typeinfo>
 
-static_assert(sizeof(arvex::Frame) == 64);
+static_assert(sizeof(arvex::Frame) == 48);
 
 namespace arvex {
 

@@ -51,7 +51,7 @@ private:
     Frame(Key key, Value value, bool deleted, std::optional<std::int64_t> length,
           std::int64_t offset);
 
-    // 64 bytes: with its share count, a frame takes a block of 80 in record memory.
+    // 48 bytes: with its share count, a frame takes a block of 64 in record memory.
     Key key_;
     Value value_;
     std::int64_t offset_;
