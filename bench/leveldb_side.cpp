@@ -59,6 +59,21 @@ double timeOpenAndVisit(const std::string& path, std::size_t expectedCount, Visi
     return seconds;
 }
 
+// Seconds for one Put per record, sync off; `bytesOf` gives a record's key and value bytes inside
+// the timed loop.
+template <class Record, class BytesOf>
+double timePuts(const std::string& path, const std::vector<Record>& records, BytesOf bytesOf) {
+    const std::unique_ptr<leveldb::DB> db = openDb(path);
+    leveldb::WriteOptions options;
+    options.sync = false;
+    const Stopwatch stopwatch;
+    for (const Record& record : records) {
+        const RecordBytes& bytes = bytesOf(record);
+        check(db->Put(options, bytes.key, bytes.value));
+    }
+    return stopwatch.seconds();
+}
+
 std::span<const std::uint8_t> bytesOf(const leveldb::Slice& slice) {
     return {reinterpret_cast<const std::uint8_t*>(slice.data()), slice.size()};
 }
@@ -67,14 +82,14 @@ std::span<const std::uint8_t> bytesOf(const leveldb::Slice& slice) {
 
 double timeLevelDbPuts(const std::string& path, const arvex::TypeRegistry& registry,
                        const std::vector<AdviceLogRecord>& records) {
-    const std::unique_ptr<leveldb::DB> db = openDb(path);
-    leveldb::WriteOptions options;
-    options.sync = false;
-    const Stopwatch stopwatch;
-    for (const AdviceLogRecord& record : records) {
-        check(db->Put(options, keyBytes(record.key), valueBytes(registry, record.value)));
-    }
-    return stopwatch.seconds();
+    return timePuts(path, records, [&](const AdviceLogRecord& record) {
+        return RecordBytes{keyBytes(record.key), valueBytes(registry, record.value)};
+    });
+}
+
+double timeLevelDbPutsOfBytes(const std::string& path, const std::vector<RecordBytes>& records) {
+    return timePuts(path, records,
+                    [](const RecordBytes& record) -> const RecordBytes& { return record; });
 }
 
 void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,

@@ -3,6 +3,7 @@
 // LevelDB's side of the benchmarks, with its default options (block cache, Snappy).
 
 #include "advice_log_records.h"
+#include "record_bytes.h"
 
 #include "arvex/type_registry.h"
 
@@ -16,6 +17,8 @@ namespace tavrel::bench {
 // Put, no flush to stable storage. Each value is encoded inside the timed loop.
 double timeLevelDbPuts(const std::string& path, const arvex::TypeRegistry& registry,
                        const std::vector<AdviceLogRecord>& records);
+// The same with bytes encoded before the timed loop.
+double timeLevelDbPutsOfBytes(const std::string& path, const std::vector<RecordBytes>& records);
 
 // Fills a new database at `path` with the records and compacts it, as a database that has been
 // in use for a while.

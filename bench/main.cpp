@@ -12,6 +12,7 @@
 #include "fresh_process.h"
 #include "leveldb_side.h"
 #include "raw_write_side.h"
+#include "record_bytes.h"
 #include "reference_commands.h"
 #include "results_table.h"
 #include "sqlite_side.h"
@@ -143,35 +144,57 @@ void benchmarkPuts(const Options& options, const arvex::TypeRegistry& registry,
     const auto count = static_cast<double>(records.size());
     const QString workload = QStringLiteral("put, %1 records, one at a time").arg(grouped(count));
 
-    progress("Arvex puts");
-    const double arvex = medianSeconds(options.runs, [&] {
-        const Scratch scratch(options.directory);
-        return timeArvexPuts(scratch.path(), records);
-    });
-    progress("LevelDB puts");
-    const double leveldb = medianSeconds(options.runs, [&] {
-        const Scratch scratch(options.directory);
-        return timeLevelDbPuts(scratch.file("leveldb"), registry, records);
-    });
-    progress("SQLite puts");
-    const double sqlite = medianSeconds(options.runs, [&] {
-        const Scratch scratch(options.directory);
-        return timeSqlitePuts(scratch.file("sqlite.db"), registry, records);
-    });
-    progress("raw writes");
-    const double raw = medianSeconds(options.runs, [&] {
-        const Scratch scratch(options.directory);
-        return timeRawWrites(scratch.file("raw.bin"), registry, records);
-    });
+    const std::vector<RecordBytes> encoded = encodeRecords(registry, records);
+
+    progress("Puts: Arvex, LevelDB, SQLite and raw writes in turn");
+    const auto inScratch = [&](auto timed) {
+        return [&options, timed] {
+            const Scratch scratch(options.directory);
+            return timed(scratch);
+        };
+    };
+    const std::vector<double> medians = interleavedMedianSeconds(
+        options.runs,
+        {inScratch([&](const Scratch& s) { return timeArvexPuts(s.path(), records); }),
+         inScratch([&](const Scratch& s) {
+             return timeLevelDbPuts(s.file("leveldb"), registry, records);
+         }),
+         inScratch(
+             [&](const Scratch& s) { return timeLevelDbPutsOfBytes(s.file("leveldb"), encoded); }),
+         inScratch([&](const Scratch& s) {
+             return timeSqlitePuts(s.file("sqlite.db"), registry, records);
+         }),
+         inScratch(
+             [&](const Scratch& s) { return timeRawWrites(s.file("raw.bin"), registry, records); }),
+         inScratch(
+             [&](const Scratch& s) { return timeRawWritesOfBytes(s.file("raw.bin"), encoded); })});
+    const double arvex = medians[0];
+    const double leveldb = medians[1];
+    const double leveldbOfBytes = medians[2];
+    const double sqlite = medians[3];
+    const double raw = medians[4];
+    const double rawOfBytes = medians[5];
 
     const auto rate = [&](double seconds) { return grouped(count / seconds) + " puts/s"; };
     table.add({workload, QStringLiteral("Arvex box `put`, awaited"), arvex, rate(arvex), {}, {}});
-    table.add({workload, kLevelDb + QStringLiteral(" `Put`, sync=false"), leveldb, rate(leveldb),
-               times(leveldb / arvex), atLeast(leveldb / arvex, 1)});
+    table.add({workload, kLevelDb + QStringLiteral(" `Put`, sync=false, value encoded in the loop"),
+               leveldb, rate(leveldb), times(leveldb / arvex), atLeast(leveldb / arvex, 1)});
+    table.add({workload, kLevelDb + QStringLiteral(" `Put`, sync=false, bytes encoded beforehand"),
+               leveldbOfBytes, rate(leveldbOfBytes), times(leveldbOfBytes / arvex),
+               atLeast(leveldbOfBytes / arvex, 0.85)});
     table.add({workload, kSqlite + QStringLiteral(" INSERT, WAL, synchronous=OFF"), sqlite,
                rate(sqlite), times(sqlite / arvex), atLeast(sqlite / arvex, 5)});
-    table.add({workload, QStringLiteral("one `write` of the record's bytes on a plain file"), raw,
-               rate(raw), times(raw / arvex), atLeast(raw / arvex, 0.5)});
+    table.add({workload,
+               QStringLiteral("one `write` of the record's bytes on a plain file, encoded in the "
+                              "loop"),
+               raw, rate(raw), times(raw / arvex), atLeast(raw / arvex, 0.5)});
+    table.add({workload,
+               QStringLiteral("one `write` of the record's bytes on a plain file, encoded "
+                              "beforehand"),
+               rawOfBytes,
+               rate(rawOfBytes),
+               times(rawOfBytes / arvex),
+               {}});
 }
 
 void benchmarkLoad(const Options& options, const arvex::TypeRegistry& registry,

@@ -15,4 +15,14 @@ std::string keyBytes(const arvex::Key& key) {
     return key.asString().toStdString();
 }
 
+std::vector<RecordBytes> encodeRecords(const arvex::TypeRegistry& registry,
+                                       const std::vector<AdviceLogRecord>& records) {
+    std::vector<RecordBytes> encoded;
+    encoded.reserve(records.size());
+    for (const AdviceLogRecord& record : records) {
+        encoded.push_back({keyBytes(record.key), valueBytes(registry, record.value)});
+    }
+    return encoded;
+}
+
 }  // namespace tavrel::bench

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace arvex {
 
@@ -66,6 +67,16 @@ void Value::release() noexcept {
     if (payload_.shared->owners.fetch_sub(1, std::memory_order_acq_rel) != 1) {
         return;
     }
+    static_assert(sizeof(DeferredText) == 16, "a deferred text's code units follow 16 bytes");
+    static_assert(kDeferredText == kindOf<ObjectRef>() + 1,
+                  "the kind after the last of Value's own");
+    if (kind_ == kDeferredText) {
+        auto* const text = static_cast<DeferredText*>(payload_.shared);
+        const std::size_t bytes = DeferredText::allocationBytes(text->unitCount);
+        text->~DeferredText();
+        freeRecordMemory(text, bytes);
+        return;
+    }
     visit([this](const auto& held) {
         using Held = std::decay_t<decltype(held)>;
         if constexpr (!std::is_same_v<Held, std::monostate> && !std::is_arithmetic_v<Held>) {
@@ -83,8 +94,35 @@ std::type_index Value::runtimeType() const {
     return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }
 
+Value::DeferredText::~DeferredText() {
+    if (QString* const text = made.load(std::memory_order_acquire)) {
+        text->~QString();
+        freeRecordMemory(text, sizeof(QString));
+    }
+}
+
+const QString& Value::DeferredText::make() const {
+    void* const memory = allocateRecordMemory(sizeof(QString));
+    QString* ours = nullptr;
+    try {
+        ours = new (memory) QString(reinterpret_cast<const QChar*>(units()), unitCount);
+    } catch (...) {
+        freeRecordMemory(memory, sizeof(QString));
+        throw;
+    }
+    QString* kept = nullptr;
+    if (made.compare_exchange_strong(kept, ours, std::memory_order_acq_rel,
+                                     std::memory_order_acquire)) {
+        return *ours;
+    }
+    // Another thread's is kept.
+    ours->~QString();
+    freeRecordMemory(ours, sizeof(QString));
+    return *kept;
+}
+
 bool operator==(const Value& a, const Value& b) {
-    if (a.kind_ != b.kind_) {
+    if (a.comparedKind() != b.comparedKind()) {
         return sameNumber(a, b);
     }
     if (a.isShared() && a.payload_.shared == b.payload_.shared) {
@@ -111,7 +149,7 @@ std::size_t hashValue(const Value& value) {
             return hashValue(Value(*integer));
         }
     }
-    const std::size_t kind = value.kind_ * 0x9e3779b97f4a7c15ull;
+    const std::size_t kind = value.comparedKind() * 0x9e3779b97f4a7c15ull;
     return kind ^ value.visit([](const auto& held) -> std::size_t {
         using Held = std::decay_t<decltype(held)>;
         if constexpr (std::is_same_v<Held, std::monostate>) {

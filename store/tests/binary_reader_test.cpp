@@ -221,7 +221,8 @@ TEST_F(BinaryReaderTest, MapKeysAreKeptOnceWhateverTheyLookLike) {
     };
     const std::vector<Case> cases{
         {"alike but different", {textKey("abXd"), textKey("abYd")}, {{"abXd", 0}, {"abYd", 1}}},
-        {"alike and equal", {textKey("abXd"), textKey("abYd"), textKey("abXd")},
+        {"alike and equal",
+         {textKey("abXd"), textKey("abYd"), textKey("abXd")},
          {{"abXd", 2}, {"abYd", 1}}},
         {"empty texts", {textKey(""), textKey("a"), textKey("")}, {{"", 2}, {"a", 1}}},
         {"number and text", {numberKey(1), textKey("1")}, {{1, 0}, {"1", 1}}},
@@ -296,8 +297,8 @@ TEST_F(BinaryReaderTest, MapsReadInARowKeepTheirOwnEntries) {
 
 // Maps read with the same keys share them; a change to one must not show in the other.
 TEST_F(BinaryReaderTest, ChangingAMapReadWithTheKeysOfAnotherLeavesTheOtherAlone) {
-    const Bytes oneMap = bytesOf({11}) + u32(1) + bytesOf({4}) + u32(1) + utf8Bytes("a") +
-                         bytesOf({2}) + float64(1);
+    const Bytes oneMap =
+        bytesOf({11}) + u32(1) + bytesOf({4}) + u32(1) + utf8Bytes("a") + bytesOf({2}) + float64(1);
     const Bytes bytes = oneMap + oneMap;
     BinaryReaderImpl reader(bytes, registry);
     const MapRef first = reader.read().asMap();
@@ -315,6 +316,11 @@ TEST_F(BinaryReaderTest, MalformedUtf8IsRefused) {
     const Bytes malformed = bytesOf({0xC3, 0x28});
     EXPECT_THROW(readValue(bytesOf({4}) + u32(2) + malformed), FormatError);
     EXPECT_THROW(readValue(bytesOf({9}) + u32(1) + u32(2) + malformed), FormatError);
+    // A long text is refused as it is read too, although its QString is made only when asked.
+    const Bytes longText = utf8Bytes("twenty bytes or more") + malformed;
+    EXPECT_THROW(
+        readValue(bytesOf({4}) + u32(static_cast<std::uint32_t>(longText.size())) + longText),
+        FormatError);
     const Bytes key = bytesOf({1, 2}) + malformed;
     BinaryReaderImpl reader(key, registry);
     EXPECT_THROW(reader.readKey(), FormatError);

@@ -155,11 +155,15 @@ TEST(Utf8, LoneSurrogatesAmongOtherUnitsBecomeReplacementCharacters) {
     };
     const std::vector<std::uint8_t> ascii{'a', 'b', 'c', 'd', 'e'};
     const std::vector<std::uint8_t> grin{0xF0, 0x9F, 0x98, 0x80};
+    const std::vector<std::uint8_t> nichi{0xE6, 0x97, 0xA5};
     const Case cases[] = {
         {QStringLiteral("abcde") + QChar(0xDC00), join({ascii, replacement})},
         {QString(QChar(0xDBFF)) + QStringLiteral("abcde"), join({replacement, ascii})},
         // A high surrogate before a pair: the first stands alone, the next two make U+1F600.
         {QString(QChar(0xD83D)) + QStringLiteral("\U0001F600"), join({replacement, grin})},
+        // Alone among three-byte characters, which are encoded as a run.
+        {QStringLiteral("\u65e5") + QChar(0xDC00) + QStringLiteral("\u65e5"),
+         join({nichi, replacement, nichi})},
         // A low surrogate first, then a high one at the end: both alone.
         {QString(QChar(0xDE00)) + QStringLiteral("abcde") + QChar(0xD83D),
          join({replacement, ascii, replacement})},
@@ -168,12 +172,14 @@ TEST(Utf8, LoneSurrogatesAmongOtherUnitsBecomeReplacementCharacters) {
         SCOPED_TRACE(c.bytes.size());
         ASSERT_EQ(utf8::encodedLength(c.text), c.bytes.size());
         std::vector<std::uint8_t> bytes(c.bytes.size());
-        utf8::encode(c.text, bytes.data());
+        const utf8::Measure encoded = utf8::encode(c.text, bytes.data());
         EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(encoded.bytes, c.bytes.size());
+        EXPECT_TRUE(encoded.loneSurrogate);
     }
 }
 
-TEST(Utf8, MeasureFindsSurrogatesThatAreNoHalfOfAPair) {
+TEST(Utf8, MeasureAndEncodeFindSurrogatesThatAreNoHalfOfAPair) {
     const QChar high(0xD83D);
     const QChar low(0xDE00);
     const struct {
@@ -194,6 +200,11 @@ TEST(Utf8, MeasureFindsSurrogatesThatAreNoHalfOfAPair) {
         const utf8::Measure measure = utf8::measure(c.text);
         EXPECT_EQ(measure.loneSurrogate, c.loneSurrogate) << c.text.toStdString();
         EXPECT_EQ(measure.bytes, utf8::encodedLength(c.text));
+        // Encoding finds the same as it goes.
+        std::vector<std::uint8_t> bytes(measure.bytes);
+        const utf8::Measure encoded = utf8::encode(c.text, bytes.data());
+        EXPECT_EQ(encoded.loneSurrogate, c.loneSurrogate) << c.text.toStdString();
+        EXPECT_EQ(encoded.bytes, measure.bytes);
     }
 }
 

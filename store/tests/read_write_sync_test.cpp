@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks) {
     }
 }
 
+// A write task as the back end runs one: its turn taken when it is queued and held in its own
+// frame until it ends.
+QCoro::Task<int> inWriteTurn(ReadWriteSync& sync, std::function<QCoro::Task<int>()> task) {
+    const ReadWriteSync::WriteTurn turn = sync.takeWriteTurn();
+    co_await turn;
+    co_return co_await task();
+}
+
 enum class Kind { write, readWrite };
 
 struct QueuedTask {
@@ -67,7 +76,7 @@ Log runQueued(const std::vector<QueuedTask>& queued) {
         };
         callers.push_back(caller(
             &log, task.name,
-            task.kind == Kind::write ? sync.syncWrite(factory) : sync.syncReadWrite(factory)));
+            task.kind == Kind::write ? inWriteTurn(sync, factory) : sync.syncReadWrite(factory)));
     }
     log.push_back("all queued");
     testing::runTask(awaitAll(std::move(callers)));

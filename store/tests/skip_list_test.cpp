@@ -8,6 +8,8 @@
 #include <deque>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <ranges>
 #include <string>
@@ -279,13 +281,43 @@ TEST(SkipList, AscendingInsertsMixedWithRemovalsOfTheLastKeysStayInOrderAndFinda
     EXPECT_NE(list.getNode(next + 10), nullptr);
 }
 
-TEST(SkipList, MatchesAnOrderedMapUnderRandomInsertsAndRemovals) {
+// The model test runs on a list whose nodes keep their keys and on one whose nodes read them
+// from their values, as the index's do.
+struct NumberedEntry {
+    Key key;
+    int number;
+};
+using EntryRef = std::shared_ptr<const NumberedEntry>;
+struct EntryKey {
+    const Key& operator()(const EntryRef& entry) const { return entry->key; }
+};
+
+struct KeysInNodes {
+    using List = IntList;
+    static int make(const Key& /*key*/, int number) { return number; }
+    static int numberOf(int value) { return value; }
+};
+struct KeysInValues {
+    using List = IndexableSkipList<Key, EntryRef, KeyComparator, EntryKey>;
+    static EntryRef make(const Key& key, int number) {
+        return std::make_shared<const NumberedEntry>(NumberedEntry{key, number});
+    }
+    static int numberOf(const EntryRef& value) { return value->number; }
+};
+
+template <class Kind>
+class SkipListModel : public ::testing::Test {};
+using ListKinds = ::testing::Types<KeysInNodes, KeysInValues>;
+TYPED_TEST_SUITE(SkipListModel, ListKinds);
+
+TYPED_TEST(SkipListModel, MatchesAnOrderedMapUnderRandomInsertsAndRemovals) {
+    using Kind = TypeParam;
     struct KeyLess {
         bool operator()(const Key& a, const Key& b) const { return defaultKeyComparator(a, b) < 0; }
     };
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> bit(0, 1);
-    IntList list([&] { return bit(random); });
+    typename Kind::List list([&] { return bit(random); });
     std::map<Key, int, KeyLess> model;
     std::uniform_int_distribution<int> keyNumber(-60, 60);
     std::uniform_int_distribution<int> percent(0, 99);
@@ -293,13 +325,28 @@ TEST(SkipList, MatchesAnOrderedMapUnderRandomInsertsAndRemovals) {
         const int number = keyNumber(random);
         return bit(random) == 0 ? Key(number) : Key(QString::number(number));
     };
+    const auto numbers = [](const auto& values) {
+        std::vector<int> all;
+        for (const auto& value : values) {
+            all.push_back(Kind::numberOf(value));
+        }
+        return all;
+    };
+    const auto modelNumbers = [&] {
+        const auto values = model | std::views::values;
+        return std::vector<int>(values.begin(), values.end());
+    };
     for (int step = 0; step < 20000; ++step) {
         const Key key = randomKey();
         if (percent(random) < 60) {
             const auto previous = model.find(key);
             const std::optional<int> expected =
                 previous == model.end() ? std::nullopt : std::optional<int>(previous->second);
-            ASSERT_EQ(list.insert(key, step), expected) << "insert " << describe(key);
+            const auto replaced = list.insert(key, Kind::make(key, step));
+            ASSERT_EQ(replaced.has_value(), expected.has_value()) << "insert " << describe(key);
+            if (replaced) {
+                ASSERT_EQ(Kind::numberOf(*replaced), *expected) << "insert " << describe(key);
+            }
             model[key] = step;
         } else {
             const auto removed = model.find(key);
@@ -308,12 +355,20 @@ TEST(SkipList, MatchesAnOrderedMapUnderRandomInsertsAndRemovals) {
                 expected = removed->second;
                 model.erase(removed);
             }
-            ASSERT_EQ(list.remove(key), expected) << "remove " << describe(key);
+            const auto taken = list.remove(key);
+            ASSERT_EQ(taken.has_value(), expected.has_value()) << "remove " << describe(key);
+            if (taken) {
+                ASSERT_EQ(Kind::numberOf(*taken), *expected) << "remove " << describe(key);
+            }
         }
         ASSERT_EQ(list.length(), model.size());
         const Key probe = randomKey();
         const auto* node = list.getNode(probe);
         ASSERT_EQ(node != nullptr, model.contains(probe));
+        if (node != nullptr) {
+            ASSERT_EQ(node->key(), probe);
+            ASSERT_EQ(Kind::numberOf(node->value()), model.at(probe));
+        }
         const auto* after = list.firstNodeAfter(probe);
         const auto modelAfter = model.upper_bound(probe);
         ASSERT_EQ(after != nullptr, modelAfter != model.end()) << "after " << describe(probe);
@@ -321,12 +376,10 @@ TEST(SkipList, MatchesAnOrderedMapUnderRandomInsertsAndRemovals) {
             ASSERT_EQ(after->key(), modelAfter->first) << "after " << describe(probe);
         }
         if (step % 250 == 0) {
-            const auto modelValues = model | std::views::values;
-            ASSERT_TRUE(std::ranges::equal(list.values(), modelValues)) << "at step " << step;
+            ASSERT_EQ(numbers(list.values()), modelNumbers()) << "at step " << step;
         }
     }
-    const auto modelValues = model | std::views::values;
-    EXPECT_TRUE(std::ranges::equal(list.values(), modelValues));
+    EXPECT_EQ(numbers(list.values()), modelNumbers());
 }
 
 }  // namespace

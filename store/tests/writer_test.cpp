@@ -179,6 +179,35 @@ TEST(WriterBigInt, LongerNotationIsRefusedWithNothingWritten) {
     }
 }
 
+// Short texts are encoded into room for three bytes a code unit and measured on the way, longer
+// ones measured first: both give the same bytes and count, on either side of the bound.
+TEST(WriterText, TextsAroundTheMeasuringBoundGiveTheirUtf8AndItsCount) {
+    for (const qsizetype units : {1023, 1024, 1025, 1026}) {
+        const QString texts[] = {
+            QStringLiteral("a").repeated(units),
+            QStringLiteral("\u65e5").repeated(units),
+            QStringLiteral("\u00e9").repeated(units - 2) + QStringLiteral("\U0001F600"),
+            QStringLiteral("x").repeated(units - 1) + QChar(0xDC00),
+        };
+        for (const QString& text : texts) {
+            SCOPED_TRACE(std::to_string(units) + " units from U+" +
+                         std::to_string(text.front().unicode()));
+            // A lone surrogate is stored as U+FFFD.
+            const QByteArray utf8 = QString(text).replace(QChar(0xDC00), QChar(0xFFFD)).toUtf8();
+            BinaryWriterImpl writer(defaultRegistry());
+            writer.writeString(text);
+            writer.writeString(text, false);
+            std::vector<std::uint8_t> expected = hex("00000000");
+            expected[0] = static_cast<std::uint8_t>(utf8.size());
+            expected[1] = static_cast<std::uint8_t>(utf8.size() >> 8);
+            for (int copy = 0; copy < 2; ++copy) {
+                expected.insert(expected.end(), utf8.begin(), utf8.end());
+            }
+            EXPECT_EQ(bytesOf(writer), expected);
+        }
+    }
+}
+
 // --- Keys ---------------------------------------------------------------------------------
 
 TEST(WriterKeys, LimitsAreWritable) {
@@ -224,6 +253,8 @@ TEST(WriterKeys, MapKeyWithALoneSurrogateIsRefusedAtAnyDepth) {
     const QString lone = QChar(0xD800) + QStringLiteral("x");
     const Value refused[] = {
         Map::make({{lone, 1}, {QChar(0xFFFD) + QStringLiteral("x"), 2}}),
+        // Long keys are measured before they are encoded.
+        Map::make({{QStringLiteral("y").repeated(2000) + lone, 1}}),
         List::make(ElementType::any, {Map::make({{"a", Map::make({{lone, nullptr}})}})}),
         Map::make({{Map::make({{lone, 1}}), 2}}),
     };

@@ -6,33 +6,43 @@
 #include "arvex/value.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <concepts>
 #include <cstdint>
-#include <variant>
 
 namespace arvex {
 
+// 16 bytes: the key is held as a value, an integer in place or a text shared by the key's
+// copies.
 class Key {
-public:
+  public:
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Key(I integer) : storage_(static_cast<std::int64_t>(integer)) {}
-    Key(QString text) : storage_(std::move(text)) {}
-    Key(const char* utf8) : storage_(QString::fromUtf8(utf8)) {}
+    requires(!std::same_as<I, bool>) Key(I integer) : value_(static_cast<std::int64_t>(integer)) {}
+    Key(QString text) : value_(std::move(text)) {}
+    Key(const char* utf8) : Key(QString::fromUtf8(utf8)) {}
+    // A text key of a text value, as a load makes it (Value::deferredText).
+    // Throws std::invalid_argument unless `text` holds a text.
+    static Key ofText(Value text);
 
-    bool isInt() const { return std::holds_alternative<std::int64_t>(storage_); }
-    bool isString() const { return std::holds_alternative<QString>(storage_); }
-    std::int64_t asInt() const { return std::get<std::int64_t>(storage_); }
-    const QString& asString() const { return std::get<QString>(storage_); }
+    bool isInt() const { return value_.holds<std::int64_t>(); }
+    bool isString() const { return value_.holds<QString>(); }
+    // Both throw std::bad_variant_access for a key of the other kind.
+    std::int64_t asInt() const { return value_.asInt(); }
+    const QString& asString() const { return value_.asString(); }
+    // A text key's code units, without making a deferred text's QString: what key order,
+    // equality, hashing and the writer read. Throws std::bad_variant_access for an integer key.
+    QStringView codeUnits() const { return value_.textView(); }
 
-    Value toValue() const;
+    Value toValue() const { return value_; }
     QString toString() const;
 
-    friend bool operator==(const Key&, const Key&) = default;
+    friend bool operator==(const Key& a, const Key& b);
 
-private:
-    std::variant<std::int64_t, QString> storage_;
+  private:
+    explicit Key(Value value) : value_(std::move(value)) {}
+
+    Value value_;
 };
 
 std::size_t hashKey(const Key& key);

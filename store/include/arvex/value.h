@@ -7,6 +7,7 @@
 #include "arvex/record_memory.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <gmpxx.h>
 
@@ -83,6 +84,13 @@ class Value {
     Value(ArvexListRef list) { boxUnlessNull(std::move(list)); }
     Value(ObjectRef object) { boxUnlessNull(std::move(object)); }
 
+    // A text of `units` UTF-16 code units, which `fill` writes to the char16_t* it is given, in
+    // record memory. Its QString is made when it is first asked for, once, and kept. For the
+    // texts that a box's load decodes by the thousand and mostly never reads: their characters
+    // take no heap allocation of their own. Throws what `fill` throws, and std::bad_alloc.
+    template <class Fill>
+    static Value deferredText(std::size_t units, Fill&& fill);
+
     Value(const Value& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
         if (isShared()) {
             payload_.shared->owners.fetch_add(1, std::memory_order_relaxed);
@@ -109,7 +117,11 @@ class Value {
 
     template <class T>
     bool holds() const {
-        return kind_ == kindOf<T>();
+        if constexpr (std::is_same_v<T, QString>) {
+            return kind_ == kindOf<QString>() || kind_ == kDeferredText;
+        } else {
+            return kind_ == kindOf<T>();
+        }
     }
     // Throws std::bad_variant_access unless the value holds a T.
     template <class T>
@@ -133,6 +145,15 @@ class Value {
     double asDouble() const { return as<double>(); }
     bool asBool() const { return as<bool>(); }
     const QString& asString() const { return as<QString>(); }
+    // A text's code units, without making a deferred text's QString; valid while the value
+    // lives. Throws std::bad_variant_access unless the value holds a text.
+    QStringView textView() const {
+        if (kind_ == kDeferredText) {
+            const auto* const text = static_cast<const DeferredText*>(payload_.shared);
+            return QStringView(text->units(), static_cast<qsizetype>(text->unitCount));
+        }
+        return QStringView(as<QString>());
+    }
     const ListRef& asList() const { return as<ListRef>(); }
     const MapRef& asMap() const { return as<MapRef>(); }
 
@@ -170,6 +191,11 @@ class Value {
         return kind;
     }
 
+    // A text whose QString is made on first use (deferredText); it is a QString to everyone.
+    static constexpr std::uint8_t kDeferredText = 12;
+    // The kind as comparisons and hashes see it: a deferred text is a text.
+    std::uint8_t comparedKind() const { return kind_ == kDeferredText ? kindOf<QString>() : kind_; }
+
     struct Shared {
         std::atomic<std::uint32_t> owners{1};
     };
@@ -177,6 +203,32 @@ class Value {
     struct Boxed : Shared {
         explicit Boxed(T held) : value(std::move(held)) {}
         T value;
+    };
+    // A deferred text: its code units lie right behind the block, in the same allocation, and
+    // stay there after its QString is made. 16 bytes before the code units.
+    struct DeferredText : Shared {
+        explicit DeferredText(std::uint32_t count) : unitCount(count) {}
+        ~DeferredText();
+        // The bytes of a block and its `count` code units.
+        static std::size_t allocationBytes(std::size_t count) {
+            return sizeof(DeferredText) + count * sizeof(char16_t);
+        }
+        char16_t* units() const {
+            auto* const end = reinterpret_cast<std::byte*>(const_cast<DeferredText*>(this)) +
+                              sizeof(DeferredText);
+            return std::launder(reinterpret_cast<char16_t*>(end));
+        }
+        // Makes the QString on the first call. Threads that ask first at the same time may each
+        // make one; the first one kept is the one every caller gets.
+        const QString& text() const {
+            const QString* const text = made.load(std::memory_order_acquire);
+            return text != nullptr ? *text : make();
+        }
+        const QString& make() const;
+
+        std::uint32_t unitCount;
+        // In record memory once made.
+        mutable std::atomic<QString*> made{nullptr};
     };
 
     bool isShared() const { return kind_ > kindOf<bool>(); }
@@ -207,6 +259,10 @@ class Value {
             return payload_.number;
         } else if constexpr (std::is_same_v<T, bool>) {
             return payload_.flag;
+        } else if constexpr (std::is_same_v<T, QString>) {
+            return kind_ == kDeferredText
+                       ? static_cast<const DeferredText*>(payload_.shared)->text()
+                       : static_cast<const Boxed<QString>*>(payload_.shared)->value;
         } else {
             return static_cast<const Boxed<T>*>(payload_.shared)->value;
         }
@@ -411,6 +467,7 @@ decltype(auto) Value::visit(Visitor&& visitor) const {
         case kindOf<bool>():
             return visitor(held<bool>());
         case kindOf<QString>():
+        case kDeferredText:
             return visitor(held<QString>());
         case kindOf<ListRef>():
             return visitor(held<ListRef>());
@@ -441,6 +498,25 @@ void Value::box(T value) {
         throw;
     }
     kind_ = kindOf<T>();
+}
+
+template <class Fill>
+Value Value::deferredText(std::size_t units, Fill&& fill) {
+    static_assert(alignof(DeferredText) % alignof(char16_t) == 0);
+    const std::size_t bytes = DeferredText::allocationBytes(units);
+    void* const memory = allocateRecordMemory(bytes);
+    auto* const text = new (memory) DeferredText(static_cast<std::uint32_t>(units));
+    try {
+        fill(text->units());
+    } catch (...) {
+        text->~DeferredText();
+        freeRecordMemory(memory, bytes);
+        throw;
+    }
+    Value value;
+    value.payload_.shared = text;
+    value.kind_ = kDeferredText;
+    return value;
 }
 
 template <class T>

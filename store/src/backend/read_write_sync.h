@@ -17,11 +17,30 @@ namespace arvex {
 
 class ReadWriteSync {
   public:
-    // Runs `task` (a callable returning a QCoro::Task) once every earlier task has ended.
-    template <class TaskFactory>
-    auto syncWrite(TaskFactory task) -> decltype(task()) {
+    // A write task's place in the order, taken when the task is queued. Awaiting it waits until
+    // every earlier task has ended; its end marks the task's end, however the task ends. A write
+    // task that holds its turn in its own frame needs no further task around it.
+    class WriteTurn {
+      public:
+        WriteTurn(const WriteTurn&) = delete;
+        WriteTurn& operator=(const WriteTurn&) = delete;
+        ~WriteTurn() { done_.complete(); }
+
+        auto operator co_await() const noexcept { return previous_.operator co_await(); }
+
+      private:
+        friend class ReadWriteSync;
+        WriteTurn(Completion previous, Completion done)
+            : previous_(std::move(previous)), done_(std::move(done)) {}
+
+        Completion previous_;
+        Completion done_;
+    };
+
+    // The next write task's turn: after every task queued before it.
+    WriteTurn takeWriteTurn() {
         Completion previous = std::exchange(writeTask_, Completion());
-        return runAfter(std::move(task), std::move(previous), Completion::completed(), writeTask_);
+        return WriteTurn(std::move(previous), writeTask_);
     }
 
     // Runs `task` once every earlier read-write task and then every earlier task has ended.

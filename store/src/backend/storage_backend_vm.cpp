@@ -4,6 +4,7 @@
 #include "backend/failure_with_follow_up.h"
 #include "format/binary_writer_impl.h"
 #include "io/file_system.h"
+#include "io/next_loop_pass.h"
 
 #include <exception>
 #include <iostream>
@@ -77,18 +78,20 @@ EncodedBatch StorageBackendVm::encode(std::vector<FrameRef> frames) {
     return batch;
 }
 
+// One coroutine for the whole job, its turn in its own frame: a put pays for no task around the
+// write and none inside it.
 QCoro::Task<> StorageBackendVm::writeFrames(EncodedBatch batch) {
-    return sync_.syncWrite(
-        [this, batch = std::move(batch)]() mutable { return writeBatch(std::move(batch)); });
-}
-
-QCoro::Task<> StorageBackendVm::writeBatch(EncodedBatch batch) {
+    // Taken before the first suspension, so that batches reach the file in call order.
+    const ReadWriteSync::WriteTurn turn = sync_.takeWriteTurn();
+    co_await turn;
     std::exception_ptr failure;
     try {
-        co_await writeRaf_->write(batch.bytes);
+        writeRaf_->writeAtOnce(batch.bytes);
     } catch (...) {
         failure = std::current_exception();
     }
+    // Back to the event loop before the batch commits or rolls back, as any awaited file call.
+    co_await NextLoopPass{};
     if (failure) {
         co_await cutOffFailedBatch(failure);
     }

@@ -64,7 +64,6 @@ class StorageBackendVm {
     const QString& lockFile() const { return lockFile_; }
 
   private:
-    QCoro::Task<> writeBatch(EncodedBatch batch);
     // Cuts the box file back to appendPosition after a failed write, so that a batch is all or
     // nothing across a restart too, then passes the write's error on.
     QCoro::Task<> cutOffFailedBatch(std::exception_ptr failure);

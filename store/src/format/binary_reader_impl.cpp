@@ -131,8 +131,8 @@ Key BinaryReaderImpl::readKey() {
         case format::kIntegerKey:
             return Key(readUint32());
         case format::kStringKey: {
-            const auto byteCount = static_cast<std::uint32_t>(readByte());
-            return Key(readString(byteCount));
+            const auto byteCount = static_cast<std::size_t>(readByte());
+            return Key::ofText(deferredText(viewBytes(byteCount)));
         }
         default:
             throw ArvexError(QStringLiteral("Unsupported key type. Frame might be corrupted."));
@@ -238,7 +238,14 @@ Value BinaryReaderImpl::readTextValue() {
     if (bytes.size() <= kSharedTextBytes) {
         return sharedText(bytes);
     }
-    return utf8::decodeStrict(bytes);
+    return deferredText(bytes);
+}
+
+Value BinaryReaderImpl::deferredText(std::span<const std::uint8_t> bytes) {
+    // Checked and decoded now, so that malformed text fails the load; its QString waits until
+    // someone reads it.
+    return Value::deferredText(utf8::decodedUnits(bytes),
+                               [bytes](char16_t* out) { utf8::decodeStrictInto(bytes, out); });
 }
 
 const Value& BinaryReaderImpl::sharedText(std::span<const std::uint8_t> bytes) {

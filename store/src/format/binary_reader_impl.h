@@ -73,8 +73,11 @@ class BinaryReaderImpl final : public BinaryReader {
     ListRef readTypedList(ElementType elementType, std::size_t elementBytes,
                           ReadElement readElement);
 
-    // A text counted by a u32, as a value.
+    // A text counted by a u32, as a value: shared when short, deferred when longer.
     Value readTextValue();
+    // The text of well-formed UTF-8 `bytes`, its QString made when first read; malformed bytes
+    // throw FormatError now.
+    static Value deferredText(std::span<const std::uint8_t> bytes);
     // Short texts counted by a u32 (map keys, names, tones) come again in record after record:
     // each is decoded once per load and then shared by its copies, which allocate nothing.
     static constexpr std::size_t kSharedTextBytes = 16;

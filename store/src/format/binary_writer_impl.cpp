@@ -20,6 +20,9 @@ static_assert(std::endian::native == std::endian::little, "the host must be litt
 namespace {
 
 constexpr std::size_t kInitialBufferSize = 4096;
+// Texts of up to this many code units are encoded into room for three bytes a unit and measured
+// on the way; longer ones are measured first, so that the buffer grows by what they need.
+constexpr std::size_t kMeasureFirstAbove = 1024;
 constexpr std::uint64_t kU32Limit = format::kMaxU32;
 
 // The name of a kind that only a type adapter can write, for the unknown-type message.
@@ -110,7 +113,7 @@ std::int64_t BinaryWriterImpl::writeFrame(const Frame& frame) {
 
 void BinaryWriterImpl::writeKey(const Key& key) {
     if (key.isString()) {
-        const QString& text = key.asString();
+        const QStringView text = key.codeUnits();
         const utf8::Measure measure = utf8::measure(text);
         // Stored as U+FFFD, the key would not be found again after a restart.
         if (measure.loneSurrogate) {
@@ -239,11 +242,28 @@ void BinaryWriterImpl::writeBool(bool flag) {
 }
 
 void BinaryWriterImpl::writeString(const QString& text, bool writeByteCount) {
-    const std::size_t byteCount = utf8::encodedLength(text);
-    if (writeByteCount) {
-        writeCount(byteCount);
+    writeText(text, writeByteCount);
+}
+
+utf8::Measure BinaryWriterImpl::writeText(QStringView text, bool counted) {
+    const auto units = static_cast<std::size_t>(text.size());
+    if (units > kMeasureFirstAbove) {
+        const utf8::Measure measure = utf8::measure(text);
+        if (counted) {
+            writeCount(measure.bytes);
+        }
+        writeUtf8(text, measure.bytes);
+        return measure;
     }
-    writeUtf8(text, byteCount);
+    const std::size_t countBytes = counted ? 4 : 0;
+    makeRoom(countBytes + 3 * units);
+    const std::size_t start = offset_;
+    const utf8::Measure measure = utf8::encode(text, buffer_.data() + start + countBytes);
+    if (counted) {
+        putUint32At(start, static_cast<std::uint32_t>(measure.bytes));
+    }
+    offset_ = start + countBytes + measure.bytes;
+    return measure;
 }
 
 void BinaryWriterImpl::writeMapKey(const Value& key) {
@@ -252,15 +272,12 @@ void BinaryWriterImpl::writeMapKey(const Value& key) {
         write(key);
         return;
     }
+    writeByte(format::kString);
     // Stored as U+FFFD, the key could meet an equal one: the map would lose an entry.
-    const utf8::Measure measure = utf8::measure(*text);
-    if (measure.loneSurrogate) {
+    if (writeText(*text, true).loneSurrogate) {
         throw ArvexError(
             QStringLiteral("A map key must be valid UTF-16: a lone surrogate cannot be stored."));
     }
-    writeByte(format::kString);
-    writeCount(measure.bytes);
-    writeUtf8(*text, measure.bytes);
 }
 
 void BinaryWriterImpl::writeByteList(const List& list) {

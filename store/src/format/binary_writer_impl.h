@@ -10,6 +10,7 @@
 #include "arvex/value.h"
 #include "format/frame.h"
 #include "format/nesting_level.h"
+#include "format/utf8.h"
 
 #include <QString>
 #include <QStringView>
@@ -102,6 +103,8 @@ class BinaryWriterImpl final : public BinaryWriter {
     void writeCount(std::size_t count);
     // The UTF-8 form of `text`, `byteCount` bytes, with no count in front.
     void writeUtf8(QStringView text, std::size_t byteCount);
+    // The UTF-8 form of `text`, after its byte count as u32 when `counted`; returns its measure.
+    utf8::Measure writeText(QStringView text, bool counted);
     // Stores at the write position and advances it; room must have been made.
     void putDouble(double number) {
         std::memcpy(buffer_.data() + offset_, &number, sizeof number);

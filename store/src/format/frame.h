@@ -29,8 +29,14 @@ public:
     bool deleted() const { return deleted_; }
 
     // The frame's total number of bytes in the box file; unset until written or read.
-    std::optional<std::int64_t> length() const { return length_; }
-    void setLength(std::int64_t length) { length_ = length; }
+    std::optional<std::int64_t> length() const {
+        return hasLength_ ? std::optional<std::int64_t>(length_) : std::nullopt;
+    }
+    // REQUIRES: 0 <= length <= 4294967295, as a frame's length field holds.
+    void setLength(std::int64_t length) {
+        length_ = static_cast<std::uint32_t>(length);
+        hasLength_ = true;
+    }
     // Position of the frame's first byte in the box file; -1 until written or read.
     std::int64_t offset() const { return offset_; }
     void setOffset(std::int64_t offset) { offset_ = offset; }
@@ -45,11 +51,13 @@ private:
     Frame(Key key, Value value, bool deleted, std::optional<std::int64_t> length,
           std::int64_t offset);
 
+    // 48 bytes: with its share count, a frame takes a block of 64 in record memory.
     Key key_;
     Value value_;
-    bool deleted_;
-    std::optional<std::int64_t> length_;
     std::int64_t offset_;
+    std::uint32_t length_ = 0;
+    bool hasLength_ = false;
+    bool deleted_;
 };
 
 using FrameRef = std::shared_ptr<Frame>;

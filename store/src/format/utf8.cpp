@@ -78,18 +78,6 @@ char32_t nextCodePoint(QStringView text, qsizetype& i) {
     throw FormatError("Invalid UTF-8 byte at position " + std::to_string(position));
 }
 
-// The number of UTF-16 code units that well-formed `bytes` decode to: one per byte that is not
-// a continuation byte, and a second one for each four-byte sequence. Malformed bytes decode to
-// no more units than this before the decoder refuses them.
-std::size_t decodedLength(std::span<const std::uint8_t> bytes) {
-    std::size_t units = 0;
-    for (const std::uint8_t byte : bytes) {
-        units += static_cast<std::size_t>((byte & 0xC0) != 0x80) +
-                 static_cast<std::size_t>(byte >= 0xF0);
-    }
-    return units;
-}
-
 }  // namespace
 
 Measure measure(QStringView text) {
@@ -130,9 +118,11 @@ std::size_t encodedLength(QStringView text) {
     return measure(text).bytes;
 }
 
-void encode(QStringView text, std::uint8_t* out) {
+Measure encode(QStringView text, std::uint8_t* out) {
     const char16_t* const units = text.utf16();
     const qsizetype size = text.size();
+    std::uint8_t* const start = out;
+    bool loneSurrogate = false;
     for (qsizetype i = 0; i < size;) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
@@ -146,11 +136,23 @@ void encode(QStringView text, std::uint8_t* out) {
             }
             continue;
         }
+        // Runs of three-byte characters (most CJK text) need no pairing of surrogates.
+        if (unit >= 0x800 && !isSurrogate(unit)) {
+            for (; i < size && units[i] >= 0x800 && !isSurrogate(units[i]); ++i, out += 3) {
+                const char16_t c = units[i];
+                out[0] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
+                out[1] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+                out[2] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+            }
+            continue;
+        }
         const char32_t c = nextCodePoint(text, i);
         if (c < 0x800) {
             *out++ = static_cast<std::uint8_t>(0xC0 | (c >> 6));
             *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
+            // Past the run above, only U+FFFD in place of a lone surrogate lands here.
+            loneSurrogate = true;
             *out++ = static_cast<std::uint8_t>(0xE0 | (c >> 12));
             *out++ = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
@@ -161,13 +163,30 @@ void encode(QStringView text, std::uint8_t* out) {
             *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
         }
     }
+    return {static_cast<std::size_t>(out - start), loneSurrogate};
 }
 
 QString decodeStrict(std::span<const std::uint8_t> bytes) {
     // Sized exactly: a text of the index lives as long as its box, and three bytes of Japanese
     // are one code unit.
-    QString text(static_cast<qsizetype>(decodedLength(bytes)), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    QString text(static_cast<qsizetype>(decodedUnits(bytes)), Qt::Uninitialized);
+    decodeStrictInto(bytes, reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+// The number of UTF-16 code units that well-formed `bytes` decode to: one per byte that is not
+// a continuation byte, and a second one for each four-byte sequence. Malformed bytes decode to
+// no more units than this before the decoder refuses them.
+std::size_t decodedUnits(std::span<const std::uint8_t> bytes) {
+    std::size_t units = 0;
+    for (const std::uint8_t byte : bytes) {
+        units += static_cast<std::size_t>((byte & 0xC0) != 0x80) +
+                 static_cast<std::size_t>(byte >= 0xF0);
+    }
+    return units;
+}
+
+void decodeStrictInto(std::span<const std::uint8_t> bytes, char16_t* out) {
     const std::uint8_t* const in = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t i = 0;
@@ -239,7 +258,6 @@ QString decodeStrict(std::span<const std::uint8_t> bytes) {
         }
         i += count;
     }
-    return text;
 }
 
 }  // namespace arvex::utf8

@@ -20,9 +20,15 @@ struct Measure {
 };
 Measure measure(QStringView text);
 std::size_t encodedLength(QStringView text);
-// Writes the UTF-8 form of `text` to `out`, which has room for encodedLength(text) bytes.
-void encode(QStringView text, std::uint8_t* out);
+// Writes the UTF-8 form of `text` to `out`, which has room for encodedLength(text) bytes (never
+// more than 3 per code unit), and returns what `measure` would.
+Measure encode(QStringView text, std::uint8_t* out);
 // Decodes well-formed UTF-8; anything else throws FormatError.
 QString decodeStrict(std::span<const std::uint8_t> bytes);
+// The number of UTF-16 code units that well-formed `bytes` decode to; malformed bytes decode to
+// no more before they are refused.
+std::size_t decodedUnits(std::span<const std::uint8_t> bytes);
+// decodeStrict into `out`, which has room for decodedUnits(bytes) code units.
+void decodeStrictInto(std::span<const std::uint8_t> bytes, char16_t* out);
 
 }  // namespace arvex::utf8

@@ -36,6 +36,10 @@ void ChangeNotifier::Subscription::unsubscribe() {
 ChangeNotifier::ChangeNotifier() : listeners_(std::make_shared<Listeners>()) {}
 
 void ChangeNotifier::notify(const Frame& frame) {
+    // Nothing in the app listens: a put makes no event it would drop at once.
+    if (closed_ || listeners_->byId.empty()) {
+        return;
+    }
     notify(BoxEvent{frame.key(),
                     frame.deleted() ? std::nullopt : std::optional<Value>(frame.value())});
 }

@@ -15,13 +15,24 @@
 #include <optional>
 #include <random>
 #include <ranges>
+#include <type_traits>
 #include <utility>
 
 namespace arvex {
 
+// The nodes keep a copy of their keys.
+struct KeyInNode {};
+
 // `Compare` is called as (searched key, key of a node in the list); only its sign is used.
-template <class K, class V, class Compare = KeyComparator>
+// `KeyOfValue`, unless it is KeyInNode, gives a value's key (a const K& that lives as long as
+// the value and never changes), and the nodes keep no key of their own: an index whose values
+// carry their keys holds each key once.
+template <class K, class V, class Compare = KeyComparator, class KeyOfValue = KeyInNode>
 class IndexableSkipList {
+    static constexpr bool keyInNode = std::is_same_v<KeyOfValue, KeyInNode>;
+    struct NoKey {};
+    using StoredKey = std::conditional_t<keyInNode, K, NoKey>;
+
   public:
     static constexpr int maxLevels = 12;
 
@@ -29,7 +40,13 @@ class IndexableSkipList {
     // lie right behind the node, in the same allocation.
     class Node {
       public:
-        const K& key() const { return key_; }
+        const K& key() const {
+            if constexpr (keyInNode) {
+                return key_;
+            } else {
+                return KeyOfValue{}(value_);
+            }
+        }
         const V& value() const { return value_; }
         // The next node in key order, or nullptr after the last.
         const Node* next() const { return links()[0]; }
@@ -38,7 +55,15 @@ class IndexableSkipList {
         friend class IndexableSkipList;
 
         Node(K key, V value, int level)
-            : key_(std::move(key)), value_(std::move(value)), level_(level) {}
+            : key_(stored(std::move(key))), value_(std::move(value)), level_(level) {}
+
+        static StoredKey stored(K key) {
+            if constexpr (keyInNode) {
+                return key;
+            } else {
+                return NoKey{};
+            }
+        }
 
         // The links lie right behind the node; not keeping a pointer to them keeps most nodes
         // in a smaller block.
@@ -78,7 +103,7 @@ class IndexableSkipList {
             void operator()(Node* node) const { destroy(node); }
         };
 
-        K key_;
+        [[no_unique_address]] StoredKey key_;
         V value_;
         int level_;
     };
@@ -157,8 +182,8 @@ class IndexableSkipList {
     // The node of the smallest key after `key`, or nullptr; `key` need not be in the list.
     const Node* firstNodeAfter(const K& key) const {
         const Node* const candidate = successor(precedingNodes(key)[0], 0);
-        return candidate != nullptr && compare_(key, candidate->key_) == 0 ? candidate->next()
-                                                                           : candidate;
+        return candidate != nullptr && compare_(key, candidate->key()) == 0 ? candidate->next()
+                                                                            : candidate;
     }
 
     // Returns the key's previous value, or nullopt when the key is new. A replacement keeps the
@@ -166,7 +191,7 @@ class IndexableSkipList {
     std::optional<V> insert(K key, V value) {
         // A key after the last one, as when keys come in ascending order, is new, and the last
         // node of each level precedes it: no search.
-        const bool appends = tail_[0] == nullptr || compare_(key, tail_[0]->key_) > 0;
+        const bool appends = tail_[0] == nullptr || compare_(key, tail_[0]->key()) > 0;
         const std::array<Node*, maxLevels> preceding = appends ? tail_ : precedingNodes(key);
         if (!appends) {
             if (Node* existing = matching(successor(preceding[0], 0), key)) {
@@ -246,7 +271,7 @@ class IndexableSkipList {
         Node* current = nullptr;
         for (int level = levelCount_ - 1; level >= 0; --level) {
             for (Node* next = successor(current, level);
-                 next != nullptr && compare_(key, next->key_) > 0;
+                 next != nullptr && compare_(key, next->key()) > 0;
                  next = successor(current, level)) {
                 current = next;
             }
@@ -264,7 +289,7 @@ class IndexableSkipList {
     }
 
     Node* matching(Node* candidate, const K& key) const {
-        return candidate != nullptr && compare_(key, candidate->key_) == 0 ? candidate : nullptr;
+        return candidate != nullptr && compare_(key, candidate->key()) == 0 ? candidate : nullptr;
     }
 
     // The head node's links; the head holds no key and no value.

@@ -50,7 +50,7 @@ int defaultKeyComparator(const Key& a, const Key& b) {
         return b.isInt() ? sign(a.asInt(), b.asInt()) : -1;
     }
     if (b.isString()) {
-        return compareCodeUnits(a.asString(), b.asString());
+        return compareCodeUnits(a.codeUnits(), b.codeUnits());
     }
     return 1;
 }

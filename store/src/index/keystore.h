@@ -32,6 +32,11 @@ struct KeyTransaction {
     std::unordered_map<Key, FrameRef, KeyHash> displacedFrames;
 };
 
+// A frame's key, which the index's nodes read instead of keeping a copy.
+struct FrameKey {
+    const Key& operator()(const FrameRef& frame) const { return frame->key(); }
+};
+
 // The value of a frame, as every view of a box's values shows it.
 struct FrameValue {
     const Value& operator()(const FrameRef& frame) const { return frame->value(); }
@@ -62,7 +67,7 @@ class Keystore {
     void cancelTransaction();
 
     // Live views in key order, read when iterated.
-    using FrameList = IndexableSkipList<Key, FrameRef>;
+    using FrameList = IndexableSkipList<Key, FrameRef, KeyComparator, FrameKey>;
 
     const FrameList& sortedFrames() const { return sortedFrames_; }
     auto frames() const { return sortedFrames_.values(); }

@@ -46,6 +46,9 @@ class RandomAccessFile {
     // Writes all of `bytes` with one request. REQUIRES: `bytes` and the handle stay alive until
     // the task completes. On failure the position is unchanged.
     QCoro::Task<> write(std::span<const std::uint8_t> bytes);
+    // The same write, done before it returns, for a caller that goes back to the loop itself
+    // (NextLoopPass) before it goes on: it saves the task around the call.
+    void writeAtOnce(std::span<const std::uint8_t> bytes);
     // Asks the operating system to put the file's content on stable storage.
     QCoro::Task<> flush();
     // An exclusive lock over the whole file, refused at once while another holder has one.

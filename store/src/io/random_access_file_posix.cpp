@@ -112,22 +112,23 @@ QCoro::Task<std::size_t> RandomAccessFile::read(std::span<std::uint8_t> into) {
 }
 
 QCoro::Task<> RandomAccessFile::write(std::span<const std::uint8_t> bytes) {
-    const auto writeAt = [this, bytes] {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t put = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done,
-                                         position_ + static_cast<off_t>(done));
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put < 0) {
-                fail("Cannot write", path_);
-            }
-            done += static_cast<std::size_t>(put);
+    return runQuick([this, bytes] { writeAtOnce(bytes); });
+}
+
+void RandomAccessFile::writeAtOnce(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done,
+                                     position_ + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) {
+            continue;
         }
-        position_ += static_cast<std::int64_t>(bytes.size());
-    };
-    return runQuick(writeAt);
+        if (put < 0) {
+            fail("Cannot write", path_);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    position_ += static_cast<std::int64_t>(bytes.size());
 }
 
 QCoro::Task<> RandomAccessFile::flush() {

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
 #include <new>
 
 namespace arvex {
@@ -52,7 +53,7 @@ std::byte* mapChunk() {
 void* BlockPool::allocate(std::size_t bytes) {
     const std::size_t sizeClass = sizeClassOf(bytes);
     const std::size_t blockBytes = blockBytesOf(sizeClass);
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_);
     if (FreeBlock* const freed = freeBlocks_[sizeClass]) {
         freeBlocks_[sizeClass] = freed->next;
         return freed;
@@ -70,7 +71,7 @@ void* BlockPool::allocate(std::size_t bytes) {
 
 void BlockPool::release(void* block, std::size_t bytes) noexcept {
     const std::size_t sizeClass = sizeClassOf(bytes);
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_);
     freeBlocks_[sizeClass] = new (block) FreeBlock{freeBlocks_[sizeClass]};
 }
 

@@ -5,9 +5,10 @@
 // to the pool, for the next block of its size class (16 bytes wide); the pool never returns
 // memory to the system. Every block is aligned to alignof(std::max_align_t). Thread-safe.
 
+#include "memory/spin_lock.h"
+
 #include <array>
 #include <cstddef>
-#include <mutex>
 
 namespace arvex {
 
@@ -33,7 +34,8 @@ class BlockPool {
         FreeBlock* next;
     };
 
-    std::mutex mutex_;
+    // Held for a few instructions: a free list's head, or the next block of the chunk.
+    SpinLock lock_;
     std::array<FreeBlock*, kSizeClassCount> freeBlocks_{};
     std::byte* next_ = nullptr;
     std::byte* chunkEnd_ = nullptr;
