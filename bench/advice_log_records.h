@@ -14,8 +14,7 @@ namespace tavrel::bench {
 
 struct AdviceLogRecord {
     arvex::Key key;
-    // A map: "ts", "tone", "sales", "cogs", "labor", "expense", "gp", "op", "gm", "om", "score",
-    // "advice", "updatedAt".
+    // A map as makeAdviceLog makes it.
     arvex::Value value;
 };
 

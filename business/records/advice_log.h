@@ -1,14 +1,15 @@
 #pragma once
 
+#include "records/text_keyed_map.h"
 #include "rules/advice_input.h"
 #include "rules/coach_tone.h"
-#include "rules/text_keyed_map.h"
 
 #include "arvex/value.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace tavrel {
 
@@ -35,14 +36,34 @@ struct AdviceLogMargins {
 
 // Reads the margins of log after log.
 class AdviceLogMarginsReader {
-public:
+  public:
+    AdviceLogMarginsReader();
+
     // The "ts", "gm" and "om" of a stored log (null counts as an empty map). Throws TypeError
     // when the log is neither a map nor null, when one of its keys is not text, or when "ts" is
     // neither null nor an integer.
     AdviceLogMargins read(const arvex::Value& log);
 
-private:
-    TextKeyedFieldReader fields_{{"ts", "gm", "om"}, "An advice log"};
+  private:
+    TextKeyedFieldReader fields_;
+};
+
+// The columns of the logs' CSV, in order: the log fields it shows.
+const std::vector<QString>& adviceLogCsvColumns();
+
+// Reads the CSV cells of log after log.
+class AdviceLogCsvReader {
+  public:
+    AdviceLogCsvReader();
+
+    // The cell text of each of the columns in `log` (null counts as an empty map), a missing
+    // field giving the empty cell; they hold until the next read. Throws TypeError when the log
+    // is neither a map nor null or when one of its keys is not text.
+    const std::vector<QString>& read(const arvex::Value& log);
+
+  private:
+    TextKeyedFieldReader fields_;
+    std::vector<QString> cells_;
 };
 
 }  // namespace tavrel

@@ -1,8 +1,8 @@
 #include "records/settings_entry.h"
 
 #include "records/stored_number.h"
-#include "rules/text_keyed_map.h"
-#include "rules/type_error.h"
+#include "records/text_keyed_map.h"
+#include "records/type_error.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "records/stored_number.h"
 
-#include "rules/type_error.h"
+#include "records/type_error.h"
 
 #include <cstdint>
 #include <string>

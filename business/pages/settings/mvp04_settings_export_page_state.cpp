@@ -3,27 +3,21 @@
 #include "pages/common/large_text.h"
 #include "pages/common/unawaited.h"
 #include "pages/settings/pin_record.h"
+#include "records/advice_log.h"
 #include "records/app_boxes.h"
 #include "records/settings_entry.h"
-#include "rules/cell_text.h"
 #include "rules/fixed_point.h"
 #include "rules/list_to_csv.h"
 #include "rules/target_text.h"
-#include "rules/text_keyed_map.h"
 #include "rules/white_space.h"
 
 #include <QPointer>
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace tavrel {
 namespace {
-
-// The preview's columns: the log keys they show, in order.
-const std::vector<QString> csvHeader = {"ts",      "sales", "cogs", "labor",
-                                        "expense", "gm",    "om",   "note"};
 
 const ListToCsv listToCsv{};
 
@@ -80,18 +74,13 @@ QCoro::Task<> Mvp04SettingsExportPageState::_exportCsvPreview() {
     const std::shared_ptr<arvex::Box> logs = adviceLogsBox();
     // Row by row: the cells of years of logs, made all at once, cost more memory than the text.
     QString csv;
-    listToCsv.appendRow(csv, csvHeader);
-    std::vector<QString> row(csvHeader.size());
-    TextKeyedFieldReader reader(csvHeader, "An advice log");
+    listToCsv.appendRow(csv, adviceLogCsvColumns());
+    AdviceLogCsvReader reader;
     const std::size_t count = logs->length();
     std::size_t written = 0;
     for (const arvex::Value& stored : logs->values()) {
-        const std::vector<const arvex::Value*>& fields = reader.read(stored);
-        for (std::size_t index = 0; index < fields.size(); ++index) {
-            row[index] = fields[index] != nullptr ? cellText(*fields[index]) : QString();
-        }
         const qsizetype before = csv.size();
-        listToCsv.appendRow(csv, row);
+        listToCsv.appendRow(csv, reader.read(stored));
         if (++written == 1) {
             // Room for every row at a quarter more than the first, so that the text of many
             // logs is not copied again each time it outgrows its memory.

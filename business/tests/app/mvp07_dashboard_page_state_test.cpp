@@ -13,7 +13,7 @@
 #include "arvex/arvex.h"
 #include "named_case.h"
 #include "qstring_printer.h"
-#include "rules/type_error.h"
+#include "records/type_error.h"
 #include "run_task.h"
 
 #include <QDate>

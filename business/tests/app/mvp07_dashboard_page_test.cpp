@@ -234,6 +234,27 @@ TEST_F(Mvp07DashboardPageTest, HoveringShowsOneItemForEachLineWithAPointAtThatX)
     }
 }
 
+// The tooltip goes with the mouse, and with the points it showed when a chip reloads them.
+TEST_F(Mvp07DashboardPageTest, TooltipHidesWhenTheMouseLeavesOrTheChartReloads) {
+    QQuickItem* tip = findItem(page_.get(), QStringLiteral("chartTooltip"));
+    ASSERT_NE(tip, nullptr);
+    const QPointF middleLog(static_cast<double>(now_ - 2 * day), 0.33);
+
+    hover(line(0), middleLog);
+    ASSERT_TRUE(tip->isVisible());
+    const QPointF outside = chart_->mapToScene(QPointF(chart_->width() / 2, -40));
+    QMouseEvent leave(QEvent::MouseMove, outside, window_.mapToGlobal(outside), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window_, &leave);
+    settle();
+    EXPECT_FALSE(tip->isVisible());
+
+    hover(line(0), middleLog);
+    ASSERT_TRUE(tip->isVisible());
+    click("chip7d");
+    EXPECT_FALSE(tip->isVisible());
+}
+
 // Logs from 400 days to a tenth of a day old, unevenly spaced, with steep changes between close
 // ones, where a spline through the points runs back in time and overshoots.
 class Mvp07DashboardUnevenLogsTest : public Mvp07DashboardPageTest {

@@ -3,11 +3,11 @@
 // commas and double quotes: the settings page's CSV preview of all of them, scrolled, selected
 // and copied with the keyboard. One run serves every check.
 
+#include "app_run.h"
 #include "app_runner.h"
 #include "box_folder.h"
 #include "clean_output.h"
 #include "one_run_suite.h"
-#include "scoped_home.h"
 
 #include "arvex/arvex.h"
 #include "run_task.h"
@@ -66,10 +66,9 @@ std::vector<QString> storeLogs() {
     return rows;
 }
 
-struct PreviewRun {
-    desktop::testing::ScopedHome home;
-    std::unique_ptr<AppRunner> runner;
-    std::vector<QString> rows;
+struct PreviewRun : tavrel::testing::AppRun {
+    // The rows of the logs stored before the app starts.
+    std::vector<QString> rows = storeLogs();
     bool openedPage = false;
     bool previewMade = false;
     bool reachedPreview = false;
@@ -113,20 +112,15 @@ void usePreview(AppRunner& runner, PreviewRun& run) {
 }
 
 std::unique_ptr<PreviewRun> runApp() {
-    auto run = std::make_unique<PreviewRun>();
-    run->rows = storeLogs();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("csvpreview"));
-    AppRunner& runner = *run->runner;
-    if (runner.waitForHomePageAlone()) {
-        runner.send(QStringLiteral("click settingsButton"));
-        run->openedPage = runner.waitForItem(QStringLiteral("mvp04SettingsExportPage")) != -1 &&
-                          runner.waitForPageInPlace();
-    }
-    if (run->openedPage) {
-        usePreview(runner, *run);
-    }
-    runner.finish();
-    return run;
+    return tavrel::testing::runFromHome<PreviewRun>(
+        QStringLiteral("csvpreview"), [](PreviewRun& run, AppRunner& runner) {
+            runner.send(QStringLiteral("click settingsButton"));
+            run.openedPage = runner.waitForItem(QStringLiteral("mvp04SettingsExportPage")) != -1 &&
+                             runner.waitForPageInPlace();
+            if (run.openedPage) {
+                usePreview(runner, run);
+            }
+        });
 }
 
 class CsvPreviewWindowTest : public tavrel::testing::OneRunSuite<PreviewRun, runApp> {

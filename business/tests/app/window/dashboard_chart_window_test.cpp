@@ -4,12 +4,12 @@
 // middle log. Screenshots of the chart, without and with the tooltip, are kept for review. One
 // run serves every check.
 
+#include "app_run.h"
 #include "app_runner.h"
 #include "clean_output.h"
 #include "dashboard_steps.h"
 #include "item_geometry.h"
 #include "one_run_suite.h"
-#include "scoped_home.h"
 
 #include "../../qstring_printer.h"
 
@@ -35,20 +35,6 @@ using tavrel::testing::SavedLog;
 const QString chartScreenshot = QStringLiteral(SCREENSHOT_DIR "/dashboard_all_uneven.png");
 const QString tooltipScreenshot = QStringLiteral(SCREENSHOT_DIR "/dashboard_tooltip.png");
 
-struct ChartRun {
-    desktop::testing::ScopedHome home;
-    std::unique_ptr<AppRunner> runner;
-    bool reachedDashboard = false;
-    bool chartKept = false;
-    bool tooltipKept = false;
-    // The time of the log in the middle of the x range.
-    std::int64_t middle = 0;
-    // What the dashboard showed, by name.
-    QMap<QString, QString> shown;
-    QRectF plot;
-    QRectF tooltip;
-};
-
 // Unevenly spaced logs, some close together with steep changes between them, and margins
 // halfway between two tenths of a percent (0.0625, 0.1225, -0.0625); the settings entry holds
 // targets of that kind too. The log of 200.05 days ago lies in the middle of the range.
@@ -60,34 +46,45 @@ std::int64_t storeLogs() {
     return now - static_cast<std::int64_t>(200.05 * day);
 }
 
-std::unique_ptr<ChartRun> runApp() {
-    auto run = std::make_unique<ChartRun>();
-    run->middle = storeLogs();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("chart"));
-    AppRunner& runner = *run->runner;
-    run->reachedDashboard = runner.waitForHomePageAlone() && tavrel::testing::openDashboard(runner);
-    if (run->reachedDashboard) {
-        // A person taps the chips once the page has come in.
-        runner.textOf("targetsText", "Targets  GM 12.3% / OM 6.3%");
-        QThread::msleep(1000);
-        runner.send(QStringLiteral("click chipAll"));
-        runner.send(QStringLiteral("click smoothChip"));
-        run->shown = tavrel::testing::readSummary(runner, "30.0%");
-        // The chart has been drawn long before a person would look.
-        QThread::msleep(1000);
-        run->chartKept = runner.grab(chartScreenshot);
+struct ChartRun : tavrel::testing::AppRun {
+    // The time of the log in the middle of the x range, stored before the app starts.
+    std::int64_t middle = storeLogs();
+    bool reachedDashboard = false;
+    bool chartKept = false;
+    bool tooltipKept = false;
+    // What the dashboard showed, by name.
+    QMap<QString, QString> shown;
+    QRectF plot;
+    QRectF tooltip;
+};
 
-        runner.send(QStringLiteral("click chartTouchArea"));
-        const QString date = QDateTime::fromMSecsSinceEpoch(run->middle).toString("MM/dd");
-        auto& shown = run->shown;
-        shown["item 0"] = runner.textOf("chartTooltipItem0", date + " 12.3%");
-        shown["item 1"] = runner.textOf("chartTooltipItem1", date + " -6.3%");
-        run->plot = geometryOf(runner, "chartTouchArea");
-        run->tooltip = geometryOf(runner, "chartTooltip");
-        run->tooltipKept = runner.grab(tooltipScreenshot);
+void useChart(ChartRun& run, AppRunner& runner) {
+    run.reachedDashboard = tavrel::testing::openDashboard(runner);
+    if (!run.reachedDashboard) {
+        return;
     }
-    runner.finish();
-    return run;
+    // A person taps the chips once the page has come in.
+    runner.textOf("targetsText", "Targets  GM 12.3% / OM 6.3%");
+    QThread::msleep(1000);
+    runner.send(QStringLiteral("click chipAll"));
+    runner.send(QStringLiteral("click smoothChip"));
+    run.shown = tavrel::testing::readSummary(runner, "30.0%");
+    // The chart has been drawn long before a person would look.
+    QThread::msleep(1000);
+    run.chartKept = runner.grab(chartScreenshot);
+
+    runner.send(QStringLiteral("click chartTouchArea"));
+    const QString date = QDateTime::fromMSecsSinceEpoch(run.middle).toString("MM/dd");
+    auto& shown = run.shown;
+    shown["item 0"] = runner.textOf("chartTooltipItem0", date + " 12.3%");
+    shown["item 1"] = runner.textOf("chartTooltipItem1", date + " -6.3%");
+    run.plot = geometryOf(runner, "chartTouchArea");
+    run.tooltip = geometryOf(runner, "chartTooltip");
+    run.tooltipKept = runner.grab(tooltipScreenshot);
+}
+
+std::unique_ptr<ChartRun> runApp() {
+    return tavrel::testing::runFromHome<ChartRun>(QStringLiteral("chart"), useChart);
 }
 
 class DashboardChartWindowTest : public tavrel::testing::OneRunSuite<ChartRun, runApp> {

@@ -3,11 +3,11 @@
 // and checks through the runner's test report what a person would see as they tap the chips,
 // go back and come again. One run serves every check.
 
+#include "app_run.h"
 #include "app_runner.h"
 #include "clean_output.h"
 #include "dashboard_steps.h"
 #include "one_run_suite.h"
-#include "scoped_home.h"
 
 #include "../../qstring_printer.h"
 
@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -29,17 +32,6 @@ using tavrel::testing::readSummary;
 
 const QString screenshot = QStringLiteral(SCREENSHOT_DIR "/dashboard_page.png");
 
-struct DashboardRun {
-    desktop::testing::ScopedHome home;
-    std::unique_ptr<AppRunner> runner;
-    bool reachedHome = false;
-    bool reachedDashboard = false;
-    bool leftDashboard = false;
-    bool screenshotKept = false;
-    // What the dashboard showed after each step, by step and item name.
-    QMap<QString, QMap<QString, QString>> shown;
-};
-
 // Four logs, 60, 3, 2 and 1 days old, and the targets, stored before the app starts.
 void storeLogs() {
     const tavrel::testing::SavedLog saved[] = {
@@ -47,49 +39,84 @@ void storeLogs() {
     tavrel::testing::storeLogsAndTargets(saved, 0.4, 0.12);
 }
 
+struct DashboardRun : tavrel::testing::AppRun {
+    DashboardRun() { storeLogs(); }
+
+    bool reachedDashboard = false;
+    bool leftDashboard = false;
+    bool screenshotKept = false;
+    // What the dashboard showed after each step, by step and item name.
+    QMap<QString, QMap<QString, QString>> shown;
+};
+
 bool lastItemsLack(const AppRunner& runner, const QString& name) {
     const QStringList items = runner.itemLines();
     return !items.isEmpty() && !namesOf(items.last()).contains(name);
 }
 
-std::unique_ptr<DashboardRun> runApp() {
-    auto run = std::make_unique<DashboardRun>();
-    storeLogs();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("dashboard"));
-    AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForHomePageAlone();
-    if (!run->reachedHome) {
-        runner.finish();
-        return run;
+void useDashboard(DashboardRun& run, AppRunner& runner) {
+    run.reachedDashboard = openDashboard(runner);
+    if (!run.reachedDashboard) {
+        return;
     }
+    run.shown["first"] = readSummary(runner, "12.0%");
+    // The push has ended long before a person would look.
+    QThread::msleep(1000);
+    run.screenshotKept = runner.grab(screenshot);
 
-    run->reachedDashboard = openDashboard(runner);
-    if (run->reachedDashboard) {
-        run->shown["first"] = readSummary(runner, "12.0%");
-        // The push has ended long before a person would look.
-        QThread::msleep(1000);
-        run->screenshotKept = runner.grab(screenshot);
+    runner.send(QStringLiteral("click smoothChip"));
+    run.shown["raw"] = readSummary(runner, "18.0%");
+    runner.send(QStringLiteral("click chip90d"));
+    run.shown["raw 90 days"] = readSummary(runner, "18.0%");
 
-        runner.send(QStringLiteral("click smoothChip"));
-        run->shown["raw"] = readSummary(runner, "18.0%");
-        runner.send(QStringLiteral("click chip90d"));
-        run->shown["raw 90 days"] = readSummary(runner, "18.0%");
-
-        runner.send(QStringLiteral("click backButton"));
-        run->leftDashboard = runner.waitForReport([&](const QStringList&) {
-            return lastItemsLack(runner, QStringLiteral("mvp07DashboardPage"));
-        });
-        openDashboard(runner);
-        run->shown["again"] = readSummary(runner, "12.0%");
-    }
-    runner.finish();
-    return run;
+    runner.send(QStringLiteral("click backButton"));
+    run.leftDashboard = runner.waitForReport([&](const QStringList&) {
+        return lastItemsLack(runner, QStringLiteral("mvp07DashboardPage"));
+    });
+    openDashboard(runner);
+    run.shown["again"] = readSummary(runner, "12.0%");
 }
+
+std::unique_ptr<DashboardRun> runApp() {
+    return tavrel::testing::runFromHome<DashboardRun>(QStringLiteral("dashboard"), useDashboard);
+}
+
+// What the summary shows after a step: the minimum, average and maximum of each margin, and the
+// targets line.
+struct Summary {
+    const char* step;
+    const char* gm[3];
+    const char* om[3];
+    const char* targets;
+};
+
+const Summary summaries[] = {
+    {"first", {"30.0%", "33.3%", "37.0%"}, {"6.0%", "9.0%", "12.0%"}, "GM 40.0% / OM 12.0%"},
+    {"raw", {"30.0%", "37.0%", "45.0%"}, {"6.0%", "12.0%", "18.0%"}, "GM 40.0% / OM 12.0%"},
+    {"raw 90 days", {"21.0%", "33.0%", "45.0%"}, {"4.0%", "10.0%", "18.0%"}, "GM 40.0% / OM 12.0%"},
+};
 
 class DashboardWindowTest : public tavrel::testing::OneRunSuite<DashboardRun, runApp> {
   protected:
-    static QString shown(const char* step, const char* name) {
-        return run().shown.value(QString::fromUtf8(step)).value(QString::fromUtf8(name));
+    static QString shown(const char* step, const QString& name) {
+        return run().shown.value(QString::fromUtf8(step)).value(name);
+    }
+
+    // Checks the summary after `step` against its row of `summaries`.
+    static void expectSummary(const char* step) {
+        const auto row =
+            std::find_if(std::begin(summaries), std::end(summaries),
+                         [&](const Summary& s) { return std::strcmp(s.step, step) == 0; });
+        ASSERT_NE(row, std::end(summaries)) << step;
+        const char* const names[] = {"Min", "Avg", "Max"};
+        for (int at = 0; at < 3; ++at) {
+            EXPECT_EQ(shown(step, QStringLiteral("gmTile") + names[at]), row->gm[at])
+                << names[at] << '\n'
+                << errors();
+            EXPECT_EQ(shown(step, QStringLiteral("omTile") + names[at]), row->om[at]) << names[at];
+        }
+        EXPECT_EQ(shown(step, QStringLiteral("targetsText")),
+                  QStringLiteral("Targets  ") + row->targets);
     }
 };
 
@@ -101,37 +128,21 @@ TEST_F(DashboardWindowTest, AppRunsToTheEndWithoutError) {
 
 TEST_F(DashboardWindowTest, OpensAtThirtyDaysSmoothedWithTheStoredTargets) {
     // The logs of 3, 2 and 1 days ago, as 3-point moving averages.
-    EXPECT_EQ(shown("first", "gmTileMin"), QStringLiteral("30.0%")) << errors();
-    EXPECT_EQ(shown("first", "gmTileAvg"), QStringLiteral("33.3%"));
-    EXPECT_EQ(shown("first", "gmTileMax"), QStringLiteral("37.0%"));
-    EXPECT_EQ(shown("first", "omTileMin"), QStringLiteral("6.0%"));
-    EXPECT_EQ(shown("first", "omTileAvg"), QStringLiteral("9.0%"));
-    EXPECT_EQ(shown("first", "omTileMax"), QStringLiteral("12.0%"));
-    EXPECT_EQ(shown("first", "targetsText"), QStringLiteral("Targets  GM 40.0% / OM 12.0%"));
+    expectSummary("first");
 }
 
 TEST_F(DashboardWindowTest, SmoothingChipShowsTheRawValues) {
-    EXPECT_EQ(shown("raw", "gmTileMin"), QStringLiteral("30.0%"));
-    EXPECT_EQ(shown("raw", "gmTileAvg"), QStringLiteral("37.0%"));
-    EXPECT_EQ(shown("raw", "gmTileMax"), QStringLiteral("45.0%"));
-    EXPECT_EQ(shown("raw", "omTileMin"), QStringLiteral("6.0%"));
-    EXPECT_EQ(shown("raw", "omTileAvg"), QStringLiteral("12.0%"));
-    EXPECT_EQ(shown("raw", "omTileMax"), QStringLiteral("18.0%"));
-    EXPECT_EQ(shown("raw", "targetsText"), QStringLiteral("Targets  GM 40.0% / OM 12.0%"));
+    expectSummary("raw");
 }
 
 TEST_F(DashboardWindowTest, NinetyDaysChipTakesTheOlderLogIn) {
-    EXPECT_EQ(shown("raw 90 days", "gmTileMin"), QStringLiteral("21.0%"));
-    EXPECT_EQ(shown("raw 90 days", "gmTileAvg"), QStringLiteral("33.0%"));
-    EXPECT_EQ(shown("raw 90 days", "gmTileMax"), QStringLiteral("45.0%"));
-    EXPECT_EQ(shown("raw 90 days", "omTileMin"), QStringLiteral("4.0%"));
-    EXPECT_EQ(shown("raw 90 days", "omTileAvg"), QStringLiteral("10.0%"));
+    expectSummary("raw 90 days");
 }
 
 TEST_F(DashboardWindowTest, BackArrowLeavesAndTheNextVisitStartsAfresh) {
     EXPECT_TRUE(run().leftDashboard) << errors();
-    EXPECT_EQ(shown("again", "gmTileAvg"), QStringLiteral("33.3%"));
-    EXPECT_EQ(shown("again", "omTileMax"), QStringLiteral("12.0%"));
+    EXPECT_EQ(shown("again", QStringLiteral("gmTileAvg")), QStringLiteral("33.3%"));
+    EXPECT_EQ(shown("again", QStringLiteral("omTileMax")), QStringLiteral("12.0%"));
 }
 
 TEST_F(DashboardWindowTest, DashboardScreenshotIsKept) {

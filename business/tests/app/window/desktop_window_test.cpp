@@ -3,11 +3,11 @@
 // system sees them, then the keyboard alone on the home page, the dashboard's chips and the
 // settings page's CSV preview, and the app bar's icon buttons. One run serves every check.
 
+#include "app_run.h"
 #include "app_runner.h"
 #include "clean_output.h"
 #include "item_geometry.h"
 #include "one_run_suite.h"
-#include "scoped_home.h"
 
 #include "../../qstring_printer.h"
 
@@ -40,10 +40,7 @@ struct FocusShot {
     QImage unfocused;
 };
 
-struct DesktopRun {
-    desktop::testing::ScopedHome home;
-    std::unique_ptr<AppRunner> runner;
-    bool reachedHome = false;
+struct DesktopRun : tavrel::testing::AppRun {
     // What xprop says of the window's properties, by property.
     QMap<QString, QString> windowProperties;
     // Whether the focus reached each step's control, by step.
@@ -223,34 +220,28 @@ void useAppBarButtons(AppRunner& runner, DesktopRun& run) {
     }
 }
 
-std::unique_ptr<DesktopRun> runApp() {
-    auto run = std::make_unique<DesktopRun>();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("desktop"));
-    AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForHomePageAlone();
-    if (!run->reachedHome) {
-        runner.finish();
-        return run;
-    }
-    run->windowProperties["WM_CLASS"] = windowProperty(QStringLiteral("WM_CLASS"), 64);
+void useApp(DesktopRun& run, AppRunner& runner) {
+    run.windowProperties["WM_CLASS"] = windowProperty(QStringLiteral("WM_CLASS"), 64);
     // Of the icon, only its first two numbers, its size.
-    run->windowProperties["_NET_WM_ICON"] = windowProperty(QStringLiteral("_NET_WM_ICON"), 8);
-    useHomePage(runner, *run);
-    if (run->reachedDashboard) {
-        useDashboardChips(runner, *run);
+    run.windowProperties["_NET_WM_ICON"] = windowProperty(QStringLiteral("_NET_WM_ICON"), 8);
+    useHomePage(runner, run);
+    if (run.reachedDashboard) {
+        useDashboardChips(runner, run);
     }
-    if (run->leftDashboard) {
-        useAppBarButtons(runner, *run);
+    if (run.leftDashboard) {
+        useAppBarButtons(runner, run);
     }
-    if (run->leftDashboard && runner.moveFocusTo(QStringLiteral("settingsButton"))) {
+    if (run.leftDashboard && runner.moveFocusTo(QStringLiteral("settingsButton"))) {
         runner.send(QStringLiteral("key Return"));
-        run->reachedSettings = runner.waitForItem(QStringLiteral("mvp04SettingsExportPage")) != -1;
+        run.reachedSettings = runner.waitForItem(QStringLiteral("mvp04SettingsExportPage")) != -1;
     }
-    if (run->reachedSettings) {
-        useCsvPreview(runner, *run);
+    if (run.reachedSettings) {
+        useCsvPreview(runner, run);
     }
-    runner.finish();
-    return run;
+}
+
+std::unique_ptr<DesktopRun> runApp() {
+    return tavrel::testing::runFromHome<DesktopRun>(QStringLiteral("desktop"), useApp);
 }
 
 // The pixels in `box` grown by `margin` that the focus turned into `colour`.

@@ -3,11 +3,11 @@
 // and after a large loss, the height of the advice, and the operating margin of halfway cases.
 // A screenshot is kept for review. One run serves every check.
 
+#include "app_run.h"
 #include "app_runner.h"
 #include "clean_output.h"
 #include "item_geometry.h"
 #include "one_run_suite.h"
-#include "scoped_home.h"
 
 #include "../../qstring_printer.h"
 
@@ -30,10 +30,7 @@ const QString lossScreenshot = QStringLiteral(SCREENSHOT_DIR "/home_page_large_l
 const char* const cards[] = {"salesCard", "grossProfitCard", "operatingProfitCard",
                              "operatingMarginCard"};
 
-struct LayoutRun {
-    desktop::testing::ScopedHome home;
-    std::unique_ptr<AppRunner> runner;
-    bool reachedHome = false;
+struct LayoutRun : tavrel::testing::AppRun {
     bool screenshotKept = false;
     // The cards' places by step and name, and the texts shown by step.
     QMap<QString, QRectF> places;
@@ -61,26 +58,20 @@ QString applyAmounts(AppRunner& runner, const char* sales, const char* cogs, con
 }
 
 std::unique_ptr<LayoutRun> runApp() {
-    auto run = std::make_unique<LayoutRun>();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("layout"));
-    AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForHomePageAlone();
-    if (run->reachedHome) {
-        measureCards(runner, *run, "start");
-        run->places["advice"] = geometryOf(runner, "adviceText");
-        run->shown["loss"] =
+    return tavrel::testing::runFromHome<LayoutRun>(QStringLiteral("layout"), [](LayoutRun& run,
+                                                                                AppRunner& runner) {
+        measureCards(runner, run, "start");
+        run.places["advice"] = geometryOf(runner, "adviceText");
+        run.shown["loss"] =
             applyAmounts(runner, "1", "99999999999", "180000", "80000", "-10000025999800.0%");
-        measureCards(runner, *run, "loss");
-        run->screenshotKept = runner.grab(lossScreenshot);
+        measureCards(runner, run, "loss");
+        run.screenshotKept = runner.grab(lossScreenshot);
         // Sales 1,000,000 and operating profits of 62,500, 122,500 and -62,500.
-        run->shown["6.25"] = applyAmounts(runner, "1000000", "600000", "180000", "157500", "6.3%");
-        run->shown["12.25"] = applyAmounts(runner, "1000000", "600000", "180000", "97500", "12.3%");
-        run->shown["-6.25"] =
-            applyAmounts(runner, "1000000", "600000", "180000", "282500", "-6.3%");
-        run->shown["advice"] = runner.textOf("adviceText");
-    }
-    runner.finish();
-    return run;
+        run.shown["6.25"] = applyAmounts(runner, "1000000", "600000", "180000", "157500", "6.3%");
+        run.shown["12.25"] = applyAmounts(runner, "1000000", "600000", "180000", "97500", "12.3%");
+        run.shown["-6.25"] = applyAmounts(runner, "1000000", "600000", "180000", "282500", "-6.3%");
+        run.shown["advice"] = runner.textOf("adviceText");
+    });
 }
 
 class HomeLayoutWindowTest : public tavrel::testing::OneRunSuite<LayoutRun, runApp> {

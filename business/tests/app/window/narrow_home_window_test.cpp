@@ -3,11 +3,11 @@
 // inside their cards, and at 360 px every control of the home page can be scrolled into the
 // window. Screenshots are kept for review. One run serves every check.
 
+#include "app_run.h"
 #include "app_runner.h"
 #include "clean_output.h"
 #include "item_geometry.h"
 #include "one_run_suite.h"
-#include "scoped_home.h"
 
 #include "../../qstring_printer.h"
 
@@ -76,10 +76,7 @@ const Control controls[] = {
     {"settingsButton", false},      {"reportButton", false},        {"dashboardButton", false},
 };
 
-struct NarrowRun {
-    desktop::testing::ScopedHome home;
-    std::unique_ptr<AppRunner> runner;
-    bool reachedHome = false;
+struct NarrowRun : tavrel::testing::AppRun {
     // Whether the window took each size, by width.
     QMap<int, bool> resized;
     // The cards by width, figures and card name.
@@ -140,27 +137,22 @@ void scrollThroughHomePage(AppRunner& runner, NarrowRun& run) {
 }
 
 std::unique_ptr<NarrowRun> runApp() {
-    auto run = std::make_unique<NarrowRun>();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("narrow"));
-    AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForHomePageAlone();
-    if (run->reachedHome) {
-        for (const int width : {640, 360}) {
-            run->resized[width] = runner.resize(width, 640);
-            for (const LongFigures& figures : longFigures) {
-                showLongFigures(runner, *run, width, figures);
+    return tavrel::testing::runFromHome<NarrowRun>(
+        QStringLiteral("narrow"), [](NarrowRun& run, AppRunner& runner) {
+            for (const int width : {640, 360}) {
+                run.resized[width] = runner.resize(width, 640);
+                for (const LongFigures& figures : longFigures) {
+                    showLongFigures(runner, run, width, figures);
+                }
             }
-        }
-        // The page keys scroll the page from a button; a field keeps Home and End for itself.
-        runner.moveFocusTo(QStringLiteral("applyButton"));
-        scrollThroughHomePage(runner, *run);
-        runner.send(QStringLiteral("key Home"));
-        runner.grab(screenshot(QStringLiteral("home_page_360")));
-        runner.send(QStringLiteral("key End"));
-        runner.grab(screenshot(QStringLiteral("home_page_360_end")));
-    }
-    runner.finish();
-    return run;
+            // The page keys scroll the page from a button; a field keeps Home and End for itself.
+            runner.moveFocusTo(QStringLiteral("applyButton"));
+            scrollThroughHomePage(runner, run);
+            runner.send(QStringLiteral("key Home"));
+            runner.grab(screenshot(QStringLiteral("home_page_360")));
+            runner.send(QStringLiteral("key End"));
+            runner.grab(screenshot(QStringLiteral("home_page_360_end")));
+        });
 }
 
 class NarrowHomeWindowTest : public tavrel::testing::OneRunSuite<NarrowRun, runApp> {};

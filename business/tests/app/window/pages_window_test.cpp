@@ -2,10 +2,10 @@
 // home screen to the report page and to the cloud-sync page and back, as a person would. One run
 // serves every check.
 
+#include "app_run.h"
 #include "app_runner.h"
 #include "clean_output.h"
 #include "one_run_suite.h"
-#include "scoped_home.h"
 
 #include <QImage>
 #include <QMap>
@@ -28,10 +28,7 @@ using tavrel::testing::namesOf;
 const QString reportScreenshot = QStringLiteral(SCREENSHOT_DIR "/report_page.png");
 const QString cloudSyncScreenshot = QStringLiteral(SCREENSHOT_DIR "/cloud_sync_page.png");
 
-struct PagesRun {
-    desktop::testing::ScopedHome home;
-    std::unique_ptr<AppRunner> runner;
-    bool reachedHome = false;
+struct PagesRun : tavrel::testing::AppRun {
     // What the run saw at each step, by step.
     QMap<QString, bool> seen;
     QMap<QString, QString> shownTexts;
@@ -101,15 +98,11 @@ void useCloudSyncPage(AppRunner& runner, PagesRun& run) {
 }
 
 std::unique_ptr<PagesRun> runApp() {
-    auto run = std::make_unique<PagesRun>();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("pages"));
-    run->reachedHome = run->runner->waitForHomePageAlone();
-    if (run->reachedHome) {
-        useReportPage(*run->runner, *run);
-        useCloudSyncPage(*run->runner, *run);
-    }
-    run->runner->finish();
-    return run;
+    return tavrel::testing::runFromHome<PagesRun>(QStringLiteral("pages"),
+                                                  [](PagesRun& run, AppRunner& runner) {
+                                                      useReportPage(runner, run);
+                                                      useCloudSyncPage(runner, run);
+                                                  });
 }
 
 class PagesWindowTest : public tavrel::testing::OneRunSuite<PagesRun, runApp> {

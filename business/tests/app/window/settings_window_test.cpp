@@ -3,11 +3,11 @@
 // targets saved there and the CSV preview made. The page has no back control, so the run ends
 // on it. One run serves every check.
 
+#include "app_run.h"
 #include "app_runner.h"
 #include "box_folder.h"
 #include "clean_output.h"
 #include "one_run_suite.h"
-#include "scoped_home.h"
 
 #include "arvex/arvex.h"
 #include "run_task.h"
@@ -29,10 +29,7 @@ using tavrel::testing::endedCleanly;
 const QString pageName = QStringLiteral("mvp04SettingsExportPage");
 const QString screenshot = QStringLiteral(SCREENSHOT_DIR "/settings_page.png");
 
-struct AppRun {
-    desktop::testing::ScopedHome home;
-    std::unique_ptr<AppRunner> runner;
-    bool reachedHome = false;
+struct SettingsRun : tavrel::testing::AppRun {
     bool openedPage = false;
     bool grabbed = false;
     // What the page showed after each step, by name.
@@ -70,29 +67,26 @@ void useSettingsPage(AppRunner& runner, QMap<QString, QString>& shown) {
         runner.textOf("snackBarText", "プレビューを更新しました（画面下）");
 }
 
-std::unique_ptr<AppRun> runApp() {
-    auto run = std::make_unique<AppRun>();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), QStringLiteral("settings"));
-    AppRunner& runner = *run->runner;
-    run->reachedHome = runner.waitForHomePageAlone();
-    if (run->reachedHome) {
-        runner.send(QStringLiteral("click saveButton"));
-        run->shown["home snack bar"] =
-            runner.textOf("snackBarText", "Arvex（adviceLogs）に保存しました。");
-        runner.send(QStringLiteral("click settingsButton"));
-        // The page takes presses once it has come to rest.
-        run->openedPage = runner.waitForItem(pageName) != -1 && runner.waitForPageInPlace();
-    }
-    if (run->openedPage) {
-        useSettingsPage(runner, run->shown);
-        run->grabbed = runner.grab(screenshot);
-    }
-    runner.finish();
+std::unique_ptr<SettingsRun> runApp() {
+    auto run = tavrel::testing::runFromHome<SettingsRun>(
+        QStringLiteral("settings"), [](SettingsRun& run, AppRunner& runner) {
+            runner.send(QStringLiteral("click saveButton"));
+            run.shown["home snack bar"] =
+                runner.textOf("snackBarText", "Arvex（adviceLogs）に保存しました。");
+            runner.send(QStringLiteral("click settingsButton"));
+            // The page takes presses once it has come to rest.
+            run.openedPage = runner.waitForItem(pageName) != -1 && runner.waitForPageInPlace();
+            if (run.openedPage) {
+                useSettingsPage(runner, run.shown);
+                run.grabbed = runner.grab(screenshot);
+            }
+        });
+    // Read once the runner has ended and let go of the box.
     run->entry = readEntry();
     return run;
 }
 
-class SettingsWindowTest : public tavrel::testing::OneRunSuite<AppRun, runApp> {
+class SettingsWindowTest : public tavrel::testing::OneRunSuite<SettingsRun, runApp> {
   protected:
     static QString shown(const char* step) { return run().shown.value(QString::fromUtf8(step)); }
 };

@@ -1,6 +1,6 @@
-#include "rules/text_keyed_map.h"
+#include "records/text_keyed_map.h"
 
-#include "rules/type_error.h"
+#include "records/type_error.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "rules/cell_text.h"
+#include "records/cell_text.h"
 
 namespace tavrel {
 

@@ -1,5 +1,5 @@
-#include "rules/text_keyed_map.h"
-#include "rules/type_error.h"
+#include "records/text_keyed_map.h"
+#include "records/type_error.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,9 @@ TEST(TextKeyedMap, RecordOfAnotherShapeIsATypeErrorThatNamesOnlyTheRecord) {
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& read : {
-                 +[](const arvex::Value& stored) { copyTextKeyedMap(stored, "The settings entry"); },
+                 +[](const arvex::Value& stored) {
+                     copyTextKeyedMap(stored, "The settings entry");
+                 },
                  +[](const arvex::Value& stored) {
                      TextKeyedFieldReader({"pin"}, "The settings entry").read(stored);
                  },

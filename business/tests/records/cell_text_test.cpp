@@ -1,4 +1,4 @@
-#include "rules/cell_text.h"
+#include "records/cell_text.h"
 #include "named_case.h"
 #include "qstring_printer.h"
 
