@@ -180,6 +180,9 @@ class Value {
                 return index;
             }
         }
+        // Only ever evaluated at compile time (kindOf keeps the index in a constexpr), where a
+        // throw is no constant: a type that is no kind fails the build instead of getting an
+        // index.
         throw "not a kind of value";
     }
     // The kinds, in the order of their indexes; the first four are held in place.
