@@ -80,9 +80,9 @@ void Value::release() noexcept {
     visit([this](const auto& held) {
         using Held = std::decay_t<decltype(held)>;
         if constexpr (!std::is_same_v<Held, std::monostate> && !std::is_arithmetic_v<Held>) {
-            auto* const boxed = static_cast<Boxed<Held>*>(payload_.shared);
-            boxed->~Boxed<Held>();
-            freeRecordMemory(boxed, sizeof(Boxed<Held>));
+            auto* const boxed = static_cast<BoxedBlock<Held>*>(payload_.shared);
+            boxed->~BoxedBlock<Held>();
+            freeRecordMemory(boxed, sizeof(BoxedBlock<Held>));
         }
     });
 }
@@ -94,14 +94,14 @@ std::type_index Value::runtimeType() const {
     return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }
 
-Value::DeferredText::~DeferredText() {
+DeferredText::~DeferredText() {
     if (QString* const text = made.load(std::memory_order_acquire)) {
         text->~QString();
         freeRecordMemory(text, sizeof(QString));
     }
 }
 
-const QString& Value::DeferredText::make() const {
+const QString& DeferredText::make() const {
     void* const memory = allocateRecordMemory(sizeof(QString));
     QString* ours = nullptr;
     try {
