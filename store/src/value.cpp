@@ -1,5 +1,7 @@
 #include "arvex/value.h"
 
+#include "memory/record_memory.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -85,6 +87,33 @@ void Value::release() noexcept {
             freeRecordMemory(boxed, sizeof(BoxedBlock<Held>));
         }
     });
+}
+
+template <class T>
+void Value::box(T value) {
+    void* const memory = allocateRecordMemory(sizeof(BoxedBlock<T>));
+    try {
+        payload_.shared = new (memory) BoxedBlock<T>(std::move(value));
+    } catch (...) {
+        freeRecordMemory(memory, sizeof(BoxedBlock<T>));
+        throw;
+    }
+    kind_ = kindOf<T>();
+}
+
+template void Value::box(QString);
+template void Value::box(ListRef);
+template void Value::box(MapRef);
+template void Value::box(DateTime);
+template void Value::box(DateTimeWithoutTZ);
+template void Value::box(BigInt);
+template void Value::box(ArvexListRef);
+template void Value::box(ObjectRef);
+
+DeferredText* Value::newDeferredText(std::size_t units) {
+    static_assert(alignof(DeferredText) % alignof(char16_t) == 0);
+    void* const memory = allocateRecordMemory(DeferredText::allocationBytes(units));
+    return new (memory) DeferredText(static_cast<std::uint32_t>(units));
 }
 
 std::type_index Value::runtimeType() const {
@@ -349,6 +378,18 @@ Map& Map::operator=(const Map& other) {
     }
     return *this;
 }
+
+template <class T>
+T* MapValueAllocator<T>::allocate(std::size_t count) {
+    return RecordAllocator<T>().allocate(count);
+}
+
+template <class T>
+void MapValueAllocator<T>::deallocate(T* values, std::size_t count) noexcept {
+    RecordAllocator<T>().deallocate(values, count);
+}
+
+template class MapValueAllocator<Value>;
 
 MapRef Map::make(std::initializer_list<Entry> entries) {
     auto map = std::allocate_shared<Map>(RecordAllocator<Map>());

@@ -4,8 +4,8 @@
 // share a frame: the back end fills in `length` and `offset` once the frame is written.
 
 #include "arvex/key.h"
-#include "arvex/record_memory.h"
 #include "arvex/value.h"
+#include "memory/record_memory.h"
 
 #include <QString>
 

@@ -4,7 +4,6 @@
 // Scalars compare by value, an integer and a double too (1 equals 1.0); lists, maps and object
 // lists are shared and compare by identity.
 
-#include "arvex/record_memory.h"
 #include "arvex/value/date_time.h"
 #include "arvex/value/deferred_text.h"
 #include "arvex/value/object.h"
@@ -177,8 +176,11 @@ class Value {
     std::uint8_t comparedKind() const { return kind_ == kDeferredText ? kindOf<QString>() : kind_; }
 
     bool isShared() const { return kind_ > kindOf<bool>(); }
+    // Out of line, as all that touches record memory: one instance for each kind held in a block.
     template <class T>
     void box(T held);
+    // A block for a text of `units` code units, its QString not made yet.
+    static DeferredText* newDeferredText(std::size_t units);
     // A null pointer is a null value.
     template <class Ref>
     void boxUnlessNull(Ref ref) {
@@ -265,34 +267,14 @@ decltype(auto) Value::visit(Visitor&& visitor) const {
     }
 }
 
-template <class T>
-void Value::box(T value) {
-    void* const memory = allocateRecordMemory(sizeof(BoxedBlock<T>));
-    try {
-        payload_.shared = new (memory) BoxedBlock<T>(std::move(value));
-    } catch (...) {
-        freeRecordMemory(memory, sizeof(BoxedBlock<T>));
-        throw;
-    }
-    kind_ = kindOf<T>();
-}
-
 template <class Fill>
 Value Value::deferredText(std::size_t units, Fill&& fill) {
-    static_assert(alignof(DeferredText) % alignof(char16_t) == 0);
-    const std::size_t bytes = DeferredText::allocationBytes(units);
-    void* const memory = allocateRecordMemory(bytes);
-    auto* const text = new (memory) DeferredText(static_cast<std::uint32_t>(units));
-    try {
-        fill(text->units());
-    } catch (...) {
-        text->~DeferredText();
-        freeRecordMemory(memory, bytes);
-        throw;
-    }
+    // The value owns the block at once: when `fill` throws, the value frees it.
     Value value;
+    DeferredText* const text = newDeferredText(units);
     value.payload_.shared = text;
     value.kind_ = kDeferredText;
+    fill(text->units());
     return value;
 }
 
