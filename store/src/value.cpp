@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
