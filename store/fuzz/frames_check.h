@@ -9,7 +9,7 @@
 #include "arvex/arvex.h"
 #include "arvex/arvex_error.h"
 #include "arvex/format_error.h"
-#include "format/frame_helper.h"
+#include "backend/frame_helper.h"
 #include "index/change_notifier.h"
 #include "index/keystore.h"
 

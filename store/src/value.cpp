@@ -1,11 +1,14 @@
 #include "arvex/value.h"
 
+#include "memory/record_memory.h"
+
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -80,11 +83,38 @@ void Value::release() noexcept {
     visit([this](const auto& held) {
         using Held = std::decay_t<decltype(held)>;
         if constexpr (!std::is_same_v<Held, std::monostate> && !std::is_arithmetic_v<Held>) {
-            auto* const boxed = static_cast<Boxed<Held>*>(payload_.shared);
-            boxed->~Boxed<Held>();
-            freeRecordMemory(boxed, sizeof(Boxed<Held>));
+            auto* const boxed = static_cast<BoxedBlock<Held>*>(payload_.shared);
+            boxed->~BoxedBlock<Held>();
+            freeRecordMemory(boxed, sizeof(BoxedBlock<Held>));
         }
     });
+}
+
+template <class T>
+void Value::box(T value) {
+    void* const memory = allocateRecordMemory(sizeof(BoxedBlock<T>));
+    try {
+        payload_.shared = new (memory) BoxedBlock<T>(std::move(value));
+    } catch (...) {
+        freeRecordMemory(memory, sizeof(BoxedBlock<T>));
+        throw;
+    }
+    kind_ = kindOf<T>();
+}
+
+template void Value::box(QString);
+template void Value::box(ListRef);
+template void Value::box(MapRef);
+template void Value::box(DateTime);
+template void Value::box(DateTimeWithoutTZ);
+template void Value::box(BigInt);
+template void Value::box(ArvexListRef);
+template void Value::box(ObjectRef);
+
+DeferredText* Value::newDeferredText(std::size_t units) {
+    static_assert(alignof(DeferredText) % alignof(char16_t) == 0);
+    void* const memory = allocateRecordMemory(DeferredText::allocationBytes(units));
+    return new (memory) DeferredText(static_cast<std::uint32_t>(units));
 }
 
 std::type_index Value::runtimeType() const {
@@ -94,14 +124,14 @@ std::type_index Value::runtimeType() const {
     return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }
 
-Value::DeferredText::~DeferredText() {
+DeferredText::~DeferredText() {
     if (QString* const text = made.load(std::memory_order_acquire)) {
         text->~QString();
         freeRecordMemory(text, sizeof(QString));
     }
 }
 
-const QString& Value::DeferredText::make() const {
+const QString& DeferredText::make() const {
     void* const memory = allocateRecordMemory(sizeof(QString));
     QString* ours = nullptr;
     try {
@@ -349,6 +379,18 @@ Map& Map::operator=(const Map& other) {
     }
     return *this;
 }
+
+template <class T>
+T* MapValueAllocator<T>::allocate(std::size_t count) {
+    return RecordAllocator<T>().allocate(count);
+}
+
+template <class T>
+void MapValueAllocator<T>::deallocate(T* values, std::size_t count) noexcept {
+    RecordAllocator<T>().deallocate(values, count);
+}
+
+template class MapValueAllocator<Value>;
 
 MapRef Map::make(std::initializer_list<Entry> entries) {
     auto map = std::allocate_shared<Map>(RecordAllocator<Map>());

@@ -2,6 +2,7 @@
 
 #include "arvex/arvex_list.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -116,6 +117,7 @@ struct FloorDivision {
     std::int64_t remainder;
 };
 FloorDivision floorDivide(std::int64_t dividend, std::int64_t divisor) {
+    assert(divisor > 0);
     FloorDivision division{dividend / divisor, dividend % divisor};
     if (division.remainder < 0) {
         --division.quotient;

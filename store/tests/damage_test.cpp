@@ -3,7 +3,7 @@
 // A single flipped bit never slips through, since the CRC-32 catches every one. Which frames end
 // the readable part: docs/box-format.md, "Reading a file".
 
-#include "format/frame_helper.h"
+#include "backend/frame_helper.h"
 #include "support/backend_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "arvex/type_registry.h"
-#include "format/frame_helper.h"
+#include "backend/frame_helper.h"
 #include "index/change_notifier.h"
 #include "index/keystore.h"
 #include "support/frame_bytes.h"

@@ -1,4 +1,4 @@
-#include "arvex/record_memory.h"
+#include "memory/record_memory.h"
 
 #include "arvex/value.h"
 #include "memory/address_sanitizer.h"

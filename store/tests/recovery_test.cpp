@@ -1,6 +1,6 @@
 #include "arvex/arvex_error.h"
 #include "arvex/type_registry.h"
-#include "format/frame_helper.h"
+#include "backend/frame_helper.h"
 #include "index/change_notifier.h"
 #include "index/keystore.h"
 #include "support/frame_bytes.h"

@@ -3,11 +3,12 @@
 #include "arvex/arvex_error.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace arvex {
 
 BufferedFileReader::BufferedFileReader(RandomAccessFile& file)
-    : file_(file), buffer_(kBufferSize) {}
+    : file_(file), start_(file.position()), buffer_(kBufferSize) {}
 
 std::int64_t BufferedFileReader::position() const {
     return fileOffset_ - static_cast<std::int64_t>(remaining());
@@ -28,6 +29,7 @@ QCoro::Task<std::size_t> BufferedFileReader::loadBytes(std::size_t n) {
     }
     bufferOffset_ = 0;
     bufferLimit_ = kept;
+    assert(handleInPlace());
     const std::size_t read = co_await file_.read(std::span(buffer_).subspan(kept));
     bufferLimit_ = kept + read;
     fileOffset_ += static_cast<std::int64_t>(read);
@@ -68,6 +70,7 @@ void BufferedFileReader::skipBytes(std::size_t n) {
     const auto unread = static_cast<std::int64_t>(n - remaining());
     bufferOffset_ = 0;
     bufferLimit_ = 0;
+    assert(handleInPlace());
     file_.setPosition(file_.position() + unread);
     fileOffset_ += unread;
 }

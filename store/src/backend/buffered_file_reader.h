@@ -41,9 +41,12 @@ class BufferedFileReader {
 
   private:
     std::size_t remaining() const { return bufferLimit_ - bufferOffset_; }
+    // Whether the handle still stands where the reader left it.
+    bool handleInPlace() const { return file_.position() == start_ + fileOffset_; }
     QCoro::Task<> require(std::size_t n);
 
     RandomAccessFile& file_;
+    const std::int64_t start_;
     std::vector<std::uint8_t> buffer_;
     std::size_t bufferLimit_ = 0;
     std::size_t bufferOffset_ = 0;

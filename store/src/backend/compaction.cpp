@@ -152,6 +152,9 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
         // Whichever box file is now in place, old or rewritten, later writes must land on it.
         co_await recoverFromFailedCompaction(error, !renamed, true);
     }
+    // Reached on success only: after a failure the flag stays set, so that later requests of
+    // this open box return at once rather than rewrite the whole file again into the same full
+    // disk or unwritable folder at every put. Opening the box again clears it.
     compactionPending_ = false;
 }
 

@@ -4,9 +4,9 @@
 // file whose lock it holds while the box is open, and the order of its file tasks.
 
 #include "arvex/type_registry.h"
+#include "backend/frame_helper.h"
 #include "backend/read_write_sync.h"
 #include "format/frame.h"
-#include "format/frame_helper.h"
 #include "io/completion.h"
 #include "io/random_access_file.h"
 

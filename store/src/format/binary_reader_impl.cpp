@@ -52,6 +52,9 @@ class NewTextKeys {
     }
 
   private:
+    // The multipliers are the five 32-bit primes of xxHash: odd, with their bits well spread,
+    // so each code unit reaches the high bits of the product, and the top 8 bits of the last
+    // product depend on all of them. A poor mix would only cost lookups, never a wrong map.
     static std::uint32_t signature(const QString& text) {
         const auto size = static_cast<std::uint32_t>(text.size());
         std::uint32_t hash = size * 0x9E3779B1u;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <utility>
 
 namespace arvex {
@@ -60,6 +61,13 @@ format::TypeId listTypeId(const List& list) {
             break;
     }
     return format::kList;
+}
+
+// What the typed list writers require of their list.
+[[maybe_unused]] bool holdsItsElementTypeOnly(const List& list) {
+    return std::ranges::all_of(list.items(), [&list](const Value& item) {
+        return !item.isNull() && List::accepts(list.elementType(), item);
+    });
 }
 
 }  // namespace
@@ -281,6 +289,7 @@ void BinaryWriterImpl::writeMapKey(const Value& key) {
 }
 
 void BinaryWriterImpl::writeByteList(const List& list) {
+    assert(holdsItsElementTypeOnly(list));
     writeCount(list.size());
     makeRoom(list.size());
     for (const Value& item : list.items()) {
@@ -289,6 +298,7 @@ void BinaryWriterImpl::writeByteList(const List& list) {
 }
 
 void BinaryWriterImpl::writeIntList(const List& list) {
+    assert(holdsItsElementTypeOnly(list));
     writeCount(list.size());
     makeRoom(8 * list.size());
     for (const Value& item : list.items()) {
@@ -297,6 +307,7 @@ void BinaryWriterImpl::writeIntList(const List& list) {
 }
 
 void BinaryWriterImpl::writeDoubleList(const List& list) {
+    assert(holdsItsElementTypeOnly(list));
     writeCount(list.size());
     makeRoom(8 * list.size());
     for (const Value& item : list.items()) {
@@ -305,6 +316,7 @@ void BinaryWriterImpl::writeDoubleList(const List& list) {
 }
 
 void BinaryWriterImpl::writeBoolList(const List& list) {
+    assert(holdsItsElementTypeOnly(list));
     writeCount(list.size());
     makeRoom(list.size());
     for (const Value& item : list.items()) {
@@ -313,6 +325,7 @@ void BinaryWriterImpl::writeBoolList(const List& list) {
 }
 
 void BinaryWriterImpl::writeStringList(const List& list) {
+    assert(holdsItsElementTypeOnly(list));
     writeCount(list.size());
     for (const Value& item : list.items()) {
         writeString(item.asString());

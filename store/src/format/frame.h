@@ -4,11 +4,12 @@
 // share a frame: the back end fills in `length` and `offset` once the frame is written.
 
 #include "arvex/key.h"
-#include "arvex/record_memory.h"
 #include "arvex/value.h"
+#include "memory/record_memory.h"
 
 #include <QString>
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@
 namespace arvex {
 
 class Frame {
-public:
+  public:
     Frame(Key key, Value value, std::optional<std::int64_t> length = std::nullopt,
           std::int64_t offset = -1);
     // A tombstone: the key is deleted; it carries no value.
@@ -34,6 +35,7 @@ public:
     }
     // REQUIRES: 0 <= length <= 4294967295, as a frame's length field holds.
     void setLength(std::int64_t length) {
+        assert(length >= 0 && length <= std::int64_t{0xFFFFFFFF});
         length_ = static_cast<std::uint32_t>(length);
         hasLength_ = true;
     }
@@ -47,7 +49,7 @@ public:
     // Key, value, length and the tombstone flag; the offset takes no part.
     friend bool operator==(const Frame& a, const Frame& b);
 
-private:
+  private:
     Frame(Key key, Value value, bool deleted, std::optional<std::int64_t> length,
           std::int64_t offset);
 

@@ -3,8 +3,8 @@
 // An ordered map kept as a skip list of at most 12 levels: the core of a box's index.
 // Not synchronised; every call comes from the engine's event loop.
 
-#include "arvex/record_memory.h"
 #include "index/key_order.h"
+#include "memory/record_memory.h"
 
 #include <array>
 #include <cstddef>

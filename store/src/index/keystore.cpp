@@ -1,6 +1,7 @@
 #include "index/keystore.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 #include <utility>
 
@@ -18,6 +19,7 @@ Keystore::Keystore(std::unique_ptr<ChangeNotifier> changeNotifier)
     : changeNotifier_(std::move(changeNotifier)) {}
 
 FrameRef Keystore::insert(FrameRef frame, bool notify) {
+    assert(frame != nullptr);
     FrameRef previous = frame->deleted()
                             ? removeFromIndex(frame->key()).value_or(nullptr)
                             : sortedFrames_.insert(frame->key(), frame).value_or(nullptr);

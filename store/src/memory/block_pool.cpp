@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cassert>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -51,6 +52,7 @@ std::byte* mapChunk() {
 }  // namespace
 
 void* BlockPool::allocate(std::size_t bytes) {
+    assert(bytes <= kLargestBlock);
     const std::size_t sizeClass = sizeClassOf(bytes);
     const std::size_t blockBytes = blockBytesOf(sizeClass);
     const std::lock_guard lock(lock_);
@@ -70,6 +72,8 @@ void* BlockPool::allocate(std::size_t bytes) {
 }
 
 void BlockPool::release(void* block, std::size_t bytes) noexcept {
+    assert(bytes <= kLargestBlock);
+    assert(reinterpret_cast<std::uintptr_t>(block) % kAlignment == 0);
     const std::size_t sizeClass = sizeClassOf(bytes);
     const std::lock_guard lock(lock_);
     freeBlocks_[sizeClass] = new (block) FreeBlock{freeBlocks_[sizeClass]};

@@ -1,4 +1,4 @@
-#include "format/frame_helper.h"
+#include "backend/frame_helper.h"
 
 #include "format/binary_reader_impl.h"
 #include "index/keystore.h"
