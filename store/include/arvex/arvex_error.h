@@ -9,7 +9,7 @@ namespace arvex {
 
 // The error of the engine's own checks. Callers tell it apart from every other error by its type.
 class ArvexError : public std::exception {
-public:
+  public:
     explicit ArvexError(QString message);
 
     const QString& message() const { return message_; }
@@ -17,7 +17,7 @@ public:
     QString toString() const;
     const char* what() const noexcept override { return text_.c_str(); }
 
-private:
+  private:
     QString message_;
     std::string text_;
 };

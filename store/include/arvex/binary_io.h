@@ -12,7 +12,7 @@
 namespace arvex {
 
 class BinaryWriter {
-public:
+  public:
     virtual ~BinaryWriter() = default;
 
     virtual void writeByte(std::int64_t byte) = 0;
@@ -28,7 +28,7 @@ public:
 };
 
 class BinaryReader {
-public:
+  public:
     virtual ~BinaryReader() = default;
 
     virtual int readByte() = 0;

@@ -16,7 +16,7 @@
 namespace arvex {
 
 class TypeAdapter {
-public:
+  public:
     explicit TypeAdapter(int typeId) : typeId_(typeId) {}
     virtual ~TypeAdapter() = default;
 
@@ -28,7 +28,7 @@ public:
     // Appends the payload; the writer has written the type byte.
     virtual void write(BinaryWriter& writer, const Value& value) const = 0;
 
-private:
+  private:
     int typeId_;
 };
 
@@ -53,7 +53,7 @@ struct ResolvedAdapter {
 };
 
 class TypeRegistry {
-public:
+  public:
     virtual ~TypeRegistry() = default;
 
     // The entry that serves `value`, or nullptr.
@@ -63,7 +63,7 @@ public:
 };
 
 class TypeRegistryImpl : public TypeRegistry {
-public:
+  public:
     // Enters `adapter` for the values of type T. A type id registered again keeps its place.
     template <class T>
     void registerAdapter(std::shared_ptr<const TypeAdapter> adapter) {
@@ -76,7 +76,7 @@ public:
     // The entries in registration order.
     const std::vector<ResolvedAdapter>& adapterTable() const { return adapterTable_; }
 
-private:
+  private:
     void registerResolved(RegisteredType type, std::shared_ptr<const TypeAdapter> adapter);
 
     std::vector<ResolvedAdapter> adapterTable_;

@@ -22,8 +22,8 @@ std::string messageOf(const std::exception_ptr& error) {
 
 void rethrowWithFollowUp(std::exception_ptr error, std::exception_ptr followUp,
                          std::string_view followUpStep) {
-    const std::string message = messageOf(error) + "; " + std::string(followUpStep) +
-                                " failed too: " + messageOf(followUp);
+    const std::string message =
+        messageOf(error) + "; " + std::string(followUpStep) + " failed too: " + messageOf(followUp);
     try {
         std::rethrow_exception(error);
     } catch (const std::system_error& caught) {

@@ -34,8 +34,12 @@ FailingAllocation::FailingAllocation(int allocationsToPass) {
     allocationFailed = false;
 }
 
-FailingAllocation::~FailingAllocation() { ::allocationsToPass = -1; }
+FailingAllocation::~FailingAllocation() {
+    ::allocationsToPass = -1;
+}
 
-bool FailingAllocation::failed() const { return allocationFailed; }
+bool FailingAllocation::failed() const {
+    return allocationFailed;
+}
 
 }  // namespace arvex::testing
