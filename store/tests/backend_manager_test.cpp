@@ -2,12 +2,15 @@
 
 #include "arvex/arvex_error.h"
 #include "support/backend_fixture.h"
+#include "support/failing_calls.h"
+#include "support/file_fixtures.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <system_error>
 
 #include <unistd.h>
@@ -18,6 +21,8 @@ namespace {
 using testing::BackendTest;
 using testing::Bytes;
 using testing::entry;
+using testing::FailingCall;
+using testing::FailingCalls;
 using testing::readFileBytes;
 using testing::runTask;
 using testing::tombstone;
@@ -151,6 +156,36 @@ TEST_F(BackendManagerTest, FailureAfterTheLockReleasesItAndDeletesTheLockFile) {
     runTask(probeHandle->lockExclusive());
     runTask(probeHandle->close());
 
+    ASSERT_TRUE(QDir(directory()).rmdir(QStringLiteral("box.arvex")));
+    auto backend = open();
+    runTask(backend->close());
+}
+
+TEST_F(BackendManagerTest, LockFileThatCannotBeDeletedAfterAFailedOpenKeepsTheFirstError) {
+    ASSERT_TRUE(QDir(directory()).mkdir(QStringLiteral("box.arvex")));
+    std::error_code firstError;
+    try {
+        open();
+        FAIL() << "the open succeeded";
+    } catch (const std::system_error& error) {
+        firstError = error.code();
+    }
+    {
+        const FailingCalls deletion(FailingCall::remove, lockFile());
+        try {
+            open();
+            FAIL() << "the open succeeded";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), firstError) << error.what();
+            EXPECT_NE(std::string(error.what()).find("deleting the lock file failed too"),
+                      std::string::npos)
+                << error.what();
+        }
+        ASSERT_TRUE(deletion.failed());
+    }
+    // The lock file stays behind, unlocked.
+    EXPECT_EQ(testing::openDescriptorsOn(lockFile()), 0);
+    ASSERT_TRUE(QFile::exists(lockFile()));
     ASSERT_TRUE(QDir(directory()).rmdir(QStringLiteral("box.arvex")));
     auto backend = open();
     runTask(backend->close());

@@ -3,6 +3,7 @@
 #include "arvex/arvex_error.h"
 #include "backend/box_file_names.h"
 #include "backend/closing_lock_files.h"
+#include "backend/failure_with_follow_up.h"
 #include "io/file_system.h"
 
 #include <exception>
@@ -60,9 +61,17 @@ QCoro::Task<std::unique_ptr<StorageBackendVm>> BackendManager::open(QString name
     }
     // Deleted before the lock is released, as at close. Dropping the back end closes the
     // handles it had opened, the lock handle among them once it took it along.
-    co_await fs::deleteFile(lockFile);
+    std::exception_ptr deleteFailure;
+    try {
+        co_await fs::deleteFile(lockFile);
+    } catch (...) {
+        deleteFailure = std::current_exception();
+    }
     backend.reset();
     lockRaf.reset();
+    if (deleteFailure) {
+        rethrowWithFollowUp(error, deleteFailure, "deleting the lock file");
+    }
     std::rethrow_exception(error);
 }
 
