@@ -161,9 +161,10 @@ void BinaryWriterImpl::write(const Value& value) {
     } else if (const auto* flag = value.getIf<bool>()) {
         writeByte(format::kBoolean);
         writeBool(*flag);
-    } else if (const auto* text = value.getIf<QString>()) {
+    } else if (value.holds<QString>()) {
+        // Its code units: a text that a load decoded makes no QString to be written again.
         writeByte(format::kString);
-        writeString(*text);
+        writeText(value.textView(), true);
     } else if (const auto* objects = value.getIf<ArvexListRef>()) {
         writeByte(format::kArvexList);
         writeArvexList(**objects);
@@ -275,14 +276,13 @@ utf8::Measure BinaryWriterImpl::writeText(QStringView text, bool counted) {
 }
 
 void BinaryWriterImpl::writeMapKey(const Value& key) {
-    const QString* text = key.getIf<QString>();
-    if (text == nullptr) {
+    if (!key.holds<QString>()) {
         write(key);
         return;
     }
     writeByte(format::kString);
     // Stored as U+FFFD, the key could meet an equal one: the map would lose an entry.
-    if (writeText(*text, true).loneSurrogate) {
+    if (writeText(key.textView(), true).loneSurrogate) {
         throw ArvexError(
             QStringLiteral("A map key must be valid UTF-16: a lone surrogate cannot be stored."));
     }
@@ -328,7 +328,7 @@ void BinaryWriterImpl::writeStringList(const List& list) {
     assert(holdsItsElementTypeOnly(list));
     writeCount(list.size());
     for (const Value& item : list.items()) {
-        writeString(item.asString());
+        writeText(item.textView(), true);
     }
 }
 
