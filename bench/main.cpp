@@ -289,22 +289,14 @@ void benchmarkLoad(const Options& options, const arvex::TypeRegistry& registry,
 // Interleaved, each key's dead frame lies just before its live one; in one run, every dead frame
 // comes before every live one.
 std::vector<AdviceLogRecord> compactionFrames(bool deadInOneRun) {
-    std::vector<AdviceLogRecord> dead = makeAdviceLogs(kCompactionKeys, 2);
-    std::vector<AdviceLogRecord> live;
-    std::uint32_t seed = 1000;
-    for (const AdviceLogRecord& record : dead) {
-        live.push_back(resaved(record, ++seed));
-    }
     std::vector<AdviceLogRecord> frames;
-    for (std::size_t index = 0; index < dead.size(); ++index) {
-        frames.push_back(dead[index]);
-        if (!deadInOneRun) {
-            frames.push_back(live[index]);
-        }
+    std::vector<AdviceLogRecord> liveAfterTheRun;
+    std::uint32_t seed = 1000;
+    for (const AdviceLogRecord& dead : makeAdviceLogs(kCompactionKeys, 2)) {
+        frames.push_back(dead);
+        (deadInOneRun ? liveAfterTheRun : frames).push_back(resaved(dead, ++seed));
     }
-    if (deadInOneRun) {
-        frames.insert(frames.end(), live.begin(), live.end());
-    }
+    frames.insert(frames.end(), liveAfterTheRun.begin(), liveAfterTheRun.end());
     return frames;
 }
 
@@ -321,8 +313,7 @@ void benchmarkCompaction(const Options& options, ResultsTable& table) {
     for (Layout& layout : layouts) {
         const std::vector<AdviceLogRecord> frames = compactionFrames(layout.deadInOneRun);
         frameCount = frames.size();
-        progress(layout.deadInOneRun ? "Arvex compaction, dead frames in one run"
-                                     : "Arvex compaction, dead frames interleaved");
+        progress((std::string("Arvex compaction, ") + layout.name).c_str());
         layout.seconds = medianSeconds(options.runs, [&] {
             const Scratch scratch(options.directory);
             writeBoxFile(scratch.path(), frames);

@@ -84,12 +84,6 @@ void print(const std::vector<Row>& rows) {
     }
 }
 
-// The median of figures already measured.
-double medianOf(const std::vector<double>& figures) {
-    std::size_t next = 0;
-    return medianSeconds(static_cast<int>(figures.size()), [&] { return figures[next++]; });
-}
-
 QString homeFolder(const QTemporaryDir& home) {
     if (!home.isValid()) {
         throw std::runtime_error("cannot make a temporary home folder");
@@ -166,10 +160,10 @@ void benchmarkStart(const QString& boxFolder, const QString& data, std::vector<R
     }
     rows.push_back({QStringLiteral("Runner start to the first frame (\"shown\")"),
                     data,
-                    medianOf(shown),
+                    median(shown),
                     QStringLiteral("home page after %1; peak memory (VmHWM) %2 MiB")
-                        .arg(milliseconds(medianOf(home)))
-                        .arg(medianOf(peak), 0, 'f', 1),
+                        .arg(milliseconds(median(home)))
+                        .arg(median(peak), 0, 'f', 1),
                     {}});
 }
 
@@ -182,8 +176,8 @@ void benchmarkPreviewPress(const QString& boxFolder, std::size_t logs, std::vect
         press.push_back(made.pressSeconds);
         scroll.push_back(made.slowestScrollSeconds);
     }
-    const double seconds = medianOf(press);
-    const double slowestScroll = medianOf(scroll);
+    const double seconds = median(press);
+    const double slowestScroll = median(scroll);
     rows.push_back({QStringLiteral("CSV preview in the app, press to the next frame"),
                     logsText(logs), seconds,
                     QStringLiteral("then the slowest of 8 scroll keys to its frame: %1 (%2)")
@@ -196,7 +190,7 @@ void benchmarkDashboardPress(const QString& boxFolder, std::size_t logs, std::ve
     for (int run = 0; run < kRuns; ++run) {
         press.push_back(inFreshHome(boxFolder, pressDashboardAll));
     }
-    const double seconds = medianOf(press);
+    const double seconds = median(press);
     rows.push_back({QStringLiteral("Dashboard \"All\" in the app, press to the drawn chart"),
                     logsText(logs), seconds,
                     QStringLiteral("from the default 30 days, smoothed; to the frame that shows "

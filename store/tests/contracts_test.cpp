@@ -70,8 +70,6 @@ const BrokenContract kBrokenContracts[] = {
 class BrokenContractDeathTest : public ::testing::TestWithParam<BrokenContract> {};
 
 TEST_P(BrokenContractDeathTest, StopsAtTheAssertion) {
-    // The event loop's pool threads make a forked child unsafe; the child starts afresh.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(GetParam().call(), "Assertion");
 }
 

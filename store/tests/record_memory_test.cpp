@@ -277,8 +277,6 @@ const MisuseCase kMisuses[] = {
 class RecordMemoryMisuseDeathTest : public ::testing::TestWithParam<MisuseCase> {};
 
 TEST_P(RecordMemoryMisuseDeathTest, IsReportedByTheSanitizer) {
-    // The event loop's pool threads make a forked child unsafe; the child starts afresh.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(GetParam().misuse(), GetParam().report);
 }
 

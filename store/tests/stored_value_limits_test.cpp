@@ -1,8 +1,8 @@
 // Every value that a put accepts opens again, as the reader gives it back; every other value is
 // refused before the box's index or its file changes.
 
-#include "arvex/arvex_error.h"
 #include "support/engine_fixture.h"
+#include "support/error_message.h"
 #include "support/run_task.h"
 #include "support/same_content.h"
 
@@ -199,13 +199,8 @@ TEST_F(StoredValueLimits, AcceptedValuesOpenAgainAndOthersLeaveTheBoxAsItWas) {
         if (!edge.readBack) {
             // Refused before the index took it: not even a read right after the put sees it.
             EXPECT_TRUE(box->get(key).isNull());
-            try {
-                runTask(std::move(putting));
-                ADD_FAILURE() << "the put was accepted";
-            } catch (const ArvexError& error) {
-                EXPECT_TRUE(error.message().contains(QLatin1StringView(edge.limit)))
-                    << error.message().toStdString();
-            }
+            const QString message = testing::messageOf([&] { runTask(std::move(putting)); });
+            EXPECT_TRUE(message.contains(QLatin1StringView(edge.limit))) << message.toStdString();
             EXPECT_TRUE(box->get(key).isNull());
             EXPECT_EQ(box->length(), length);
             EXPECT_EQ(content(boxFile("edges")), file);

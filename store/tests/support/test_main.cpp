@@ -6,5 +6,8 @@
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    // The event loop's pool threads make a forked child unsafe: a death test's child starts
+    // afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     return RUN_ALL_TESTS();
 }
