@@ -45,8 +45,7 @@ namespace tavrel::runner {
 //                                  later command before that frame takes its place
 // and, once no frame has come for 100 ms after such a command:
 //   settled <milliseconds> <command>  the time from the input to the last frame before that,
-//                                  for work that an item finishes on a later frame (a chart
-//                                  draws its picture on an event after the first frame)
+//                                  for work that an item finishes on a later frame
 // and it quits when its standard input ends, so that a test can end it cleanly.
 void startTestReport(QQuickWindow* window);
 

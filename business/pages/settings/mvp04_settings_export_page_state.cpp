@@ -14,7 +14,6 @@
 #include <QPointer>
 
 #include <memory>
-#include <utility>
 
 namespace tavrel {
 namespace {
@@ -90,8 +89,7 @@ QCoro::Task<> Mvp04SettingsExportPageState::_exportCsvPreview() {
                          static_cast<qsizetype>(rowLength * 1.25 * static_cast<double>(count - 1)));
         }
     }
-    csv_ = std::move(csv);
-    csvRows_->setText(csv_);
+    csvRows_->setText(csv);
     emit csvChanged();
     _snack(QStringLiteral("プレビューを更新しました（画面下）"));
     co_return;

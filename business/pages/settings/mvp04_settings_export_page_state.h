@@ -32,7 +32,7 @@ class Mvp04SettingsExportPageState : public QObject {
     TextController* pinCtrl() const { return pinCtrl_; }
     TextController* gmCtrl() const { return gmCtrl_; }
     TextController* omCtrl() const { return omCtrl_; }
-    const QString& csv() const { return csv_; }
+    const QString& csv() const { return csvRows_->text(); }
     CsvRowModel* csvRows() const { return csvRows_; }
 
     // The three buttons' handlers. Each starts its work and returns; nobody awaits it, and an
@@ -60,7 +60,6 @@ class Mvp04SettingsExportPageState : public QObject {
     TextController* pinCtrl_;
     TextController* gmCtrl_;
     TextController* omCtrl_;
-    QString csv_;
     CsvRowModel* csvRows_;
 };
 
