@@ -1,6 +1,7 @@
 // tavrel: on Linux, what the Windows host does: runs the application of the folder "data"
-// beside this program in a 1280 x 720 window, shown at the engine's first frame, as the
-// desktop application "tavrel" with the icon data/app_icon.png when the bundle has one.
+// beside this program in a 1280 x 720 window, or as much of it as the screen has room for,
+// shown at the engine's first frame, as the desktop application "tavrel" with the icon
+// data/app_icon.png when the bundle has one.
 
 #include "desktop_engine.h"
 #include "plugin_set.h"
@@ -11,13 +12,41 @@
 #include <QFile>
 #include <QIcon>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QSize>
 
+#include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr int windowWidth = 1280;
-constexpr int windowHeight = 720;
+// The host's window size, in logical pixels as every size here.
+constexpr QSize hostSize(1280, 720);
+// The smallest window in which no page cuts anything off: the home page's tone control, whose
+// three equal segments each need the room of the longest label beside the check mark, and the
+// splash's art above its progress bar, whose running indicator stands out of the bar by a pixel.
+constexpr QSize minimumSize(358, 284);
+
+// The most logical pixels whose device pixels, at `ratio`, fit in the screen's `logical` ones.
+// Qt rounds the screen's device pixels to the nearest logical pixel, and a window's logical
+// pixels to the nearest device pixel: 1000 device pixels at 1.5 are 667 logical ones, but a
+// window of 667 is 1001 device pixels high. The fewest device pixels that round to `logical`
+// are the room there is.
+int fittingLength(int logical, qreal ratio) {
+    const int room = static_cast<int>(std::ceil((logical - 0.5) * ratio));
+    return static_cast<int>(std::ceil((room + 0.5) / ratio)) - 1;
+}
+
+// The host's size within the screen's available area, at any scale factor; never below the
+// minimum.
+QSize firstSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize available = screen->availableSize();
+    const qreal ratio = screen->devicePixelRatio();
+    const QSize room(fittingLength(available.width(), ratio),
+                     fittingLength(available.height(), ratio));
+    return hostSize.boundedTo(room).expandedTo(minimumSize);
+}
 
 QWindow* windowOf(DesktopViewControllerRef controller) {
     return reinterpret_cast<QWindow*>(DesktopViewGetHWND(DesktopViewControllerGetView(controller)));
@@ -65,12 +94,14 @@ int main(int argc, char** argv) {
     if (!engine) {
         return 1;
     }
+    const QSize size = firstSize();
     DesktopViewControllerRef controller =
-        DesktopViewControllerCreate(windowWidth, windowHeight, engine);
+        DesktopViewControllerCreate(size.width(), size.height(), engine);
     if (!controller) {
         return 1;
     }
     QWindow* window = windowOf(controller);
+    window->setMinimumSize(minimumSize);
     tavrel::runner::startTestReport(qobject_cast<QQuickWindow*>(window));
     window->setTitle(QStringLiteral("Pellix"));
     tavrel::runner::registerPluginSet(engine);

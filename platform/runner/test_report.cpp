@@ -134,7 +134,7 @@ class TestReport : public QObject {
     // One command line of the test: "<verb> <objectName>[ <text>]".
     void run(const QString& command) {
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
-        for (const char* input : {"click", "type", "enter", "key", "keys"}) {
+        for (const char* input : {"click", "hover", "type", "enter", "key", "keys"}) {
             if (verb == QLatin1String(input)) {
                 awaitFrameAfter(command);
             }
@@ -172,9 +172,14 @@ class TestReport : public QObject {
             write("clipboardBytes " + QGuiApplication::clipboard()->text().toUtf8().toHex());
             return;
         }
+        if (verb == QLatin1String("tooltip")) {
+            write("tooltip " + oneLine(shownToolTip()).toUtf8());
+            return;
+        }
         // A person taps and looks at only what is shown; a page below the top one may have an
         // item of the same name.
-        const bool shownOnly = verb == QLatin1String("click") || verb == QLatin1String("property");
+        const bool shownOnly = verb == QLatin1String("click") || verb == QLatin1String("hover") ||
+                               verb == QLatin1String("property");
         QQuickItem* item = findItem(window_->contentItem(), name, shownOnly);
         if (item == nullptr) {
             throw std::runtime_error("No item is named " + name.toStdString());
@@ -191,14 +196,20 @@ class TestReport : public QObject {
             write("property " + name.toUtf8() + ' ' + argument.toUtf8() + ' ' +
                   oneLine(propertyAt(item, argument).toString()).toUtf8());
         } else if (verb == QLatin1String("click")) {
-            scrollIntoView(item);
-            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            const Qt::MouseButton button =
+                argument == QLatin1String("right") ? Qt::RightButton : Qt::LeftButton;
+            const QPointF centre = shownCentre(item);
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent event(type, centre, window_->mapToGlobal(centre), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                QMouseEvent event(type, centre, window_->mapToGlobal(centre), button,
+                                  type == QEvent::MouseButtonPress ? button : Qt::NoButton,
                                   Qt::NoModifier);
                 QCoreApplication::sendEvent(window_, &event);
             }
+        } else if (verb == QLatin1String("hover")) {
+            const QPointF centre = shownCentre(item);
+            QMouseEvent event(QEvent::MouseMove, centre, window_->mapToGlobal(centre), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window_, &event);
         } else if (verb == QLatin1String("type")) {
             item->forceActiveFocus();
             QMetaObject::invokeMethod(item, "selectAll");
@@ -254,6 +265,31 @@ class TestReport : public QObject {
             text = QStringLiteral("\r");
         }
         key(combination.key(), text, combination.keyboardModifiers());
+    }
+
+    // The centre of the item in the window, once it is scrolled into view.
+    static QPointF shownCentre(QQuickItem* item) {
+        scrollIntoView(item);
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    }
+
+    // The text of the tool tip that the window shows, or an empty text. Open popups stand in
+    // the window's overlay, which the toolkit keeps among the children of its content item.
+    QString shownToolTip() const {
+        for (const QQuickItem* layer : window_->contentItem()->childItems()) {
+            if (!layer->inherits("QQuickOverlay")) {
+                continue;
+            }
+            for (const QQuickItem* popupItem : layer->childItems()) {
+                for (QObject* owner = popupItem->parent(); owner != nullptr;
+                     owner = owner->parent()) {
+                    if (popupItem->isVisible() && owner->inherits("QQuickToolTip")) {
+                        return owner->property("text").toString();
+                    }
+                }
+            }
+        }
+        return QString();
     }
 
     // Scrolls every flickable around the item until the item is in its view, as a person does

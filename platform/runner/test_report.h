@@ -20,6 +20,9 @@ namespace tavrel::runner {
 //   click <name>                   on the first shown item of that name: scrolls it into
 //                                  view, then presses and releases the left mouse button on
 //                                  its centre
+//   click <name> right             the same with the right mouse button
+//   hover <name>                   on the first shown item of that name: scrolls it into
+//                                  view and moves the mouse onto its centre, no button pressed
 //   type <name> <text>             focuses it, selects all its text and types <text> over it
 //   enter <name>                   focuses it and presses Enter
 //   property <name> <path>         writes "property <name> <path> <value>" of the first shown
@@ -32,6 +35,8 @@ namespace tavrel::runner {
 //   focus                          writes "focus <the objectName of the item with the focus>"
 //   clipboard                      writes "clipboard <the clipboard's text>", line breaks as
 //                                  spaces
+//   tooltip                        writes "tooltip <the text of the tool tip shown>", empty
+//                                  when none is
 //   clipboardBytes                 writes "clipboardBytes <the clipboard's text as UTF-8, in
 //                                  hexadecimal>", every character as it is
 //   grab <path>                    saves the window's present frame as the image <path> and
@@ -39,8 +44,8 @@ namespace tavrel::runner {
 //   resize <width> <height>        resizes the window as a person drags its border and writes
 //                                  "resized <width> <height>" after the first frame drawn at
 //                                  that size
-// and, after each command that gives input (click, type, enter, key, keys), once the first frame
-// after it has been swapped:
+// and, after each command that gives input (click, hover, type, enter, key, keys), once the first
+// frame after it has been swapped:
 //   drawn <milliseconds> <command> the time from the input to that frame, for benchmarks; a
 //                                  later command before that frame takes its place
 // and, once no frame has come for 100 ms after such a command:

@@ -18,8 +18,7 @@ IconButton {
         throw new Error("The cloud-sync button stands on no page of a navigator");
     }
 
-    ToolTip.visible: hovered
-    ToolTip.text: "Cloud Sync"
+    toolTip: "Cloud Sync"
     iconName: "cloud_sync"
     onClicked: navigator().pushNamed("/cloud-sync")
 }

@@ -135,6 +135,7 @@ Page {
             }
 
             InputCard {
+                objectName: "amountsCard"
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
@@ -179,6 +180,7 @@ Page {
             }
 
             InputCard {
+                objectName: "toneCard"
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
@@ -198,14 +200,22 @@ Page {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
 
+                // Selected with the mouse or, once Tab reaches it, with the keyboard, whose
+                // cursor it then shows; copied with Ctrl+C or its text menu.
                 TextEdit {
+                    id: advice
                     objectName: "adviceText"
                     width: parent.width
                     readOnly: true
                     selectByMouse: true
+                    selectByKeyboard: true
+                    activeFocusOnTab: true
+                    cursorVisible: activeFocus
                     wrapMode: TextEdit.Wrap
-                    // TextEdit has no line height of its own; the rich-text block gives it.
-                    text: "<p style=\"line-height:150%\">"
+                    // Lines 1.5 times the type's size apart, whatever the font's own line
+                    // spacing. TextEdit has no line height of its own; the rich-text block
+                    // gives it.
+                    text: "<p style=\"line-height:" + font.pixelSize * 1.5 + "px\">"
                           + page.state.advice.replace(/&/g, "&amp;").replace(/</g, "&lt;")
                           + "</p>"
                     color: ColorScheme.onSurface
@@ -213,6 +223,10 @@ Page {
                     selectedTextColor: ColorScheme.onPrimaryContainer
                     font.pixelSize: 14
                     textFormat: TextEdit.RichText
+
+                    TextMenu {
+                        target: advice
+                    }
                 }
             }
 

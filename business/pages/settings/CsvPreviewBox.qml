@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tavrel
+import Tavrel.Components
 import Tavrel.Theme
 
 // The CSV preview box: a thin rounded border around the rows of the text, one row per line. Only
@@ -239,6 +240,10 @@ Rectangle {
                 preview.scrollBy(0, pointer.mouseY < 0 ? -preview.line : preview.line);
                 preview.selectTo(pointer.offsetAt(pointer.mouseX, pointer.mouseY));
             }
+        }
+
+        TextMenu {
+            target: preview
         }
     }
 }

@@ -33,6 +33,9 @@ ToolBar {
             visible: bar.page !== null
             iconName: "arrow_back"
             iconColor: ColorScheme.onSurface
+            // The toolkit's own tooltip of its back buttons (the file dialog's), in the app's
+            // locale.
+            toolTip: qsTranslate("QFileDialog", "Back")
             // Room for its focus ring before the title.
             Layout.rightMargin: 8
             onClicked: bar.page.StackView.view.pop()

@@ -3,18 +3,22 @@ import QtQuick.Controls
 import Tavrel.Theme
 
 // The standard icon button of an app bar: an icon in a round state layer. Like every other
-// button, Return, Enter and Space press it and it shows the focus ring.
+// button, Return, Enter and Space press it and it shows the focus ring; its tooltip, when it has
+// one, shows while it is hovered and while it has the keyboard's focus.
 AbstractButton {
     id: button
 
     required property string iconName
     property color iconColor: ColorScheme.onSurfaceVariant
+    property string toolTip: ""
 
     implicitWidth: 40
     implicitHeight: 40
     padding: 8
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
+    ToolTip.visible: toolTip !== "" && (hovered || visualFocus)
+    ToolTip.text: toolTip
 
     contentItem: Icon {
         name: button.iconName

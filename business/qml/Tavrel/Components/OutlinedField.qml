@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavrel.Theme
 
 // The dense outlined text field: its label sits in the field while it is empty and unfocused,
-// and floats onto the outline otherwise; an optional prefix stands before the input.
+// and floats onto the outline otherwise; an optional prefix stands before the input. It has the
+// text menu of a field.
 TextField {
     id: field
 
@@ -28,6 +29,12 @@ TextField {
                             || focusReason === Qt.BacktabFocusReason)) {
             selectAll();
         }
+    }
+
+    TextMenu {
+        target: field
+        editable: true
+        concealed: field.echoMode !== TextInput.Normal
     }
 
     background: Rectangle { // qmllint disable deferred-property-id

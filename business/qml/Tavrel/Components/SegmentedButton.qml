@@ -20,13 +20,6 @@ Item {
     implicitHeight: 40
     implicitWidth: row.implicitWidth
 
-    Rectangle {
-        anchors.fill: parent
-        radius: height / 2
-        color: "transparent"
-        border.color: ColorScheme.outline
-    }
-
     RowLayout {
         id: row
         anchors.fill: parent
@@ -108,5 +101,13 @@ Item {
                 }
             }
         }
+    }
+
+    // Over the segments, so that the selected one's fill leaves the outline whole.
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: "transparent"
+        border.color: ColorScheme.outline
     }
 }

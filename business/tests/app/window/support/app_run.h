@@ -3,6 +3,7 @@
 #include "app_runner.h"
 #include "scoped_home.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <memory>
@@ -20,12 +21,14 @@ struct AppRun {
     bool reachedHome = false;
 };
 
-// Makes a `Run`, starts the app in its home with the report `name` and, once the home page shows
-// alone, hands the run and its runner to `steps`; then ends the runner, whatever they reached.
+// Makes a `Run`, starts the app in its home with the report `name` (and the variables of `extra`
+// in its environment) and, once the home page shows alone, hands the run and its runner to
+// `steps`; then ends the runner, whatever they reached.
 template <typename Run, typename Steps>
-std::unique_ptr<Run> runFromHome(const QString& name, Steps&& steps) {
+std::unique_ptr<Run> runFromHome(const QString& name, Steps&& steps,
+                                 const QProcessEnvironment& extra = QProcessEnvironment()) {
     auto run = std::make_unique<Run>();
-    run->runner = std::make_unique<AppRunner>(run->home.path(), name);
+    run->runner = std::make_unique<AppRunner>(run->home.path(), name, extra);
     run->reachedHome = run->runner->waitForHomePageAlone();
     if (run->reachedHome) {
         std::forward<Steps>(steps)(*run, *run->runner);

@@ -9,9 +9,10 @@
 
 namespace tavrel::testing {
 
-AppRunner::AppRunner(const QString& home, const QString& name)
+AppRunner::AppRunner(const QString& home, const QString& name, const QProcessEnvironment& extra)
     : report_(QDir(home).filePath(name + ".report")) {
     QProcessEnvironment environment = desktop::testing::runnerEnvironment(home);
+    environment.insert(extra);
     environment.insert(QStringLiteral("TAVREL_RUNNER_REPORT"), report_);
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(home);

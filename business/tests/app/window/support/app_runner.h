@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +14,12 @@ namespace tavrel::testing {
 inline const QByteArray uncaughtErrorOutput = "Unhandled exception:";
 
 // The app in the Linux runner of the bundle, in a real window under Xvfb (the test runs under
-// xvfb-run), with its test report `<home>/<name>.report` (see the runner's test report hook).
+// xvfb-run), with its test report `<home>/<name>.report` (see the runner's test report hook)
+// and, in its environment, the variables of `extra` besides those of the test.
 class AppRunner {
   public:
-    AppRunner(const QString& home, const QString& name);
+    AppRunner(const QString& home, const QString& name,
+              const QProcessEnvironment& extra = QProcessEnvironment());
 
     // Waits until `done` holds for the report, or the runner ends or reports an uncaught error;
     // the bound only guards against a runner that hangs.
