@@ -1,5 +1,6 @@
 #include "arvex/value.h"
 
+#include "memory/block_pool.h"
 #include "memory/record_memory.h"
 
 #include <QHash>
@@ -113,6 +114,9 @@ template void Value::box(ObjectRef);
 
 DeferredText* Value::newDeferredText(std::size_t units) {
     static_assert(alignof(DeferredText) % alignof(char16_t) == 0);
+    static_assert(
+        DeferredText::allocationBytes(DeferredText::kMostUnits) == BlockPool::kLargestBlock,
+        "the longest deferred text fills the largest block of the pool");
     void* const memory = allocateRecordMemory(DeferredText::allocationBytes(units));
     return new (memory) DeferredText(static_cast<std::uint32_t>(units));
 }
