@@ -47,6 +47,17 @@ std::int64_t integerOfStored(double number) {
     return format::integerOfFloat64(number);
 }
 
+// The packed elements of a list of float64 values, each converted in the one pass over them.
+template <class Packed, class Convert>
+Packed float64Elements(std::span<const std::uint8_t> bytes, Convert convert) {
+    Packed elements;
+    elements.reserve(bytes.size() / kFloat64Bytes);
+    for (std::size_t at = 0; at < bytes.size(); at += kFloat64Bytes) {
+        elements.push_back(convert(float64At(bytes, at)));
+    }
+    return elements;
+}
+
 // Proves most text keys of a map new without comparing them with the earlier keys: each text
 // key marks one of 256 bits, picked from its length and its first, second and last code
 // units. A text whose bit is still clear equals no earlier text, and a text never equals a
@@ -303,23 +314,13 @@ ListRef BinaryReaderImpl::readByteList() {
 }
 
 ListRef BinaryReaderImpl::readIntList() {
-    const std::span<const std::uint8_t> bytes = viewElements(kFloat64Bytes);
-    List::Integers integers;
-    integers.reserve(bytes.size() / kFloat64Bytes);
-    for (std::size_t at = 0; at < bytes.size(); at += kFloat64Bytes) {
-        integers.push_back(integerOfStored(float64At(bytes, at)));
-    }
-    return List::ofIntegers(std::move(integers));
+    return List::ofIntegers(
+        float64Elements<List::Integers>(viewElements(kFloat64Bytes), integerOfStored));
 }
 
 ListRef BinaryReaderImpl::readDoubleList() {
-    const std::span<const std::uint8_t> bytes = viewElements(kFloat64Bytes);
-    List::Doubles doubles;
-    doubles.reserve(bytes.size() / kFloat64Bytes);
-    for (std::size_t at = 0; at < bytes.size(); at += kFloat64Bytes) {
-        doubles.push_back(float64At(bytes, at));
-    }
-    return List::ofDoubles(std::move(doubles));
+    return List::ofDoubles(float64Elements<List::Doubles>(viewElements(kFloat64Bytes),
+                                                          [](double number) { return number; }));
 }
 
 ListRef BinaryReaderImpl::readBoolList() {
