@@ -94,13 +94,17 @@ double timeLevelDbPutsOfBytes(const std::string& path, const std::vector<RecordB
 
 void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,
                  const std::vector<AdviceLogRecord>& records) {
+    fillLevelDb(path, encodeRecords(registry, records));
+}
+
+void fillLevelDb(const std::string& path, const std::vector<RecordBytes>& records) {
     const std::unique_ptr<leveldb::DB> db = openDb(path);
     constexpr std::size_t kRecordsPerBatch = 1000;
     for (std::size_t first = 0; first < records.size(); first += kRecordsPerBatch) {
         leveldb::WriteBatch batch;
         const std::size_t end = std::min(records.size(), first + kRecordsPerBatch);
         for (std::size_t index = first; index < end; ++index) {
-            batch.Put(keyBytes(records[index].key), valueBytes(registry, records[index].value));
+            batch.Put(records[index].key, records[index].value);
         }
         check(db->Write(leveldb::WriteOptions(), &batch));
     }

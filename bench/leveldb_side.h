@@ -24,6 +24,8 @@ double timeLevelDbPutsOfBytes(const std::string& path, const std::vector<RecordB
 // in use for a while.
 void fillLevelDb(const std::string& path, const arvex::TypeRegistry& registry,
                  const std::vector<AdviceLogRecord>& records);
+// The same with the records' bytes.
+void fillLevelDb(const std::string& path, const std::vector<RecordBytes>& records);
 
 // Seconds for opening the database at `path` and iterating over every record, touching each
 // key and value. `expectedCount` is checked. `whileOpen` runs after the timed part, before the

@@ -2,14 +2,17 @@
 // one machine, each figure the median of repeated runs. Prints a header describing the machine
 // and the build, then a Markdown table. Progress goes to standard error.
 //
-//   arvex_bench [--runs N] [--dir PATH] [--only put|load|compaction]
+//   arvex_bench [--runs N] [--dir PATH] [--only put|load|values|compaction]
 //   arvex_bench --child arvex-open|leveldb-open-and-scan|leveldb-open-scan-and-decode|
 //                       sqlite-open-and-select PATH COUNT  (one load, run in a fresh process)
+//   arvex_bench --child arvex-put-large-value PATH COUNT byte-list|integer-list|double-list|text
+//   arvex_bench --child arvex-open-large-value PATH 1
 
 #include "advice_log_records.h"
 #include "arvex_side.h"
 #include "build_description.h"
 #include "fresh_process.h"
+#include "large_values.h"
 #include "leveldb_side.h"
 #include "raw_write_side.h"
 #include "record_bytes.h"
@@ -43,6 +46,8 @@ constexpr std::size_t kPutRecords = 100'000;
 constexpr std::size_t kLoadRecords[] = {100'000, 200'000};
 // The load whose resident memory is reported.
 constexpr std::size_t kMemoryRecords = 100'000;
+// The box file of each large value: one frame of about this many bytes.
+constexpr std::size_t kLargeValueFileBytes = 50'000'000;
 // Each key of the compaction box is written twice, so half of its frames are dead.
 constexpr std::size_t kCompactionKeys = 100'000;
 
@@ -72,7 +77,7 @@ Options parse(const QStringList& arguments) {
             options.only = arguments[++index];
         } else {
             throw std::invalid_argument(
-                "usage: arvex_bench [--runs N] [--dir PATH] [--only put|load|compaction]");
+                "usage: arvex_bench [--runs N] [--dir PATH] [--only put|load|values|compaction]");
         }
     }
     if (options.runs < 1) {
@@ -285,6 +290,105 @@ void benchmarkLoad(const Options& options, const arvex::TypeRegistry& registry,
     }
 }
 
+// Each large value alone in its box: built and put, then loaded and read again in a fresh
+// process, beside LevelDB reading the same bytes as its one record.
+void benchmarkLargeValues(const Options& options, const arvex::TypeRegistry& registry,
+                          ResultsTable& table) {
+    for (const LargeValueKind& kind : kLargeValueKinds) {
+        const std::size_t count = kLargeValueFileBytes / kind.elementBytes;
+        const QString kindName = QString::fromLatin1(kind.name);
+        const auto step = [&kind](const char* what) {
+            progress((std::string("Large values: ") + kind.name + ", " + what).c_str());
+        };
+        step("built and put");
+        std::vector<double> buildPeaks;
+        const double build = medianSeconds(options.runs, [&] {
+            const Scratch scratch(options.directory);
+            const ChildResult result =
+                runInFreshProcess(ChildLoad::arvexPutLargeValue, scratch.path(), count, kindName);
+            buildPeaks.push_back(static_cast<double>(result.peakGrowthBytes));
+            return result.seconds;
+        });
+
+        const Scratch scratch(options.directory);
+        runInFreshProcess(ChildLoad::arvexPutLargeValue, scratch.path(), count, kindName);
+        const QString leveldbPath = QString::fromStdString(scratch.file("leveldb"));
+        fillLevelDb(
+            leveldbPath.toStdString(),
+            {RecordBytes{keyBytes(kLargeValueKey), valueBytes(registry, kind.build(count))}});
+        const QString boxFile = boxFileIn(scratch.path());
+        const double fileBytes = static_cast<double>(QFileInfo(boxFile).size());
+
+        step("loads");
+        std::vector<double> growths;
+        std::vector<double> peaks;
+        const auto fresh = [&](ChildLoad load, const QString& path) {
+            runInFreshProcess(load, path, 1);
+            return medianSeconds(options.runs, [&] {
+                const ChildResult result = runInFreshProcess(load, path, 1);
+                if (load == ChildLoad::arvexOpenLargeValue) {
+                    growths.push_back(static_cast<double>(result.residentGrowthBytes));
+                    peaks.push_back(static_cast<double>(result.peakGrowthBytes));
+                }
+                return result.seconds;
+            });
+        };
+        const double arvex = fresh(ChildLoad::arvexOpenLargeValue, scratch.path());
+        const double leveldb = fresh(ChildLoad::levelDbOpenAndScan, leveldbPath);
+        const double cat = medianSeconds(
+            options.runs, [&] { return timeCommand(QStringLiteral("cat"), {boxFile}); });
+
+        const auto megabytes = [](double bytes) {
+            return QStringLiteral("%1 MB").arg(bytes / 1e6, 0, 'f', 1);
+        };
+        const auto rate = [&](double seconds) {
+            return QString::number(fileBytes / 1e6 / seconds, 'f', 0) + " MB/s";
+        };
+        const bool text = kindName == QStringLiteral("text");
+        const QString workload =
+            QStringLiteral("%1 of %2 %3, a %4-byte box file, a fresh process per run")
+                .arg(QString(kindName).replace(u'-', u' '), grouped(static_cast<double>(count)),
+                     text ? QStringLiteral("sentences of advice") : QStringLiteral("elements"),
+                     grouped(fileBytes));
+        const double buildPeak = median(buildPeaks);
+        table.add({workload,
+                   text ? QStringLiteral("Arvex: the text made, then a box `put`, awaited")
+                        : QStringLiteral("Arvex: built by `reserve` and an `append` of each "
+                                         "element, then a box `put`, awaited"),
+                   build,
+                   QStringLiteral("peak memory added %1").arg(megabytes(buildPeak)),
+                   QStringLiteral("takes ") + times(buildPeak / fileBytes),
+                   {}});
+        table.add({workload,
+                   text ? QStringLiteral("Arvex `openBox`, then `asString` of the value")
+                        : QStringLiteral("Arvex `openBox` (decodes into the index)"),
+                   arvex,
+                   rate(arvex),
+                   {},
+                   {}});
+        table.add({workload,
+                   kLevelDb + QStringLiteral(" open + full scan of the same bytes as one record"),
+                   leveldb,
+                   rate(leveldb),
+                   times(leveldb / arvex),
+                   {}});
+        table.add({workload,
+                   QStringLiteral("`cat` of the box file to /dev/null"),
+                   cat,
+                   rate(cat),
+                   times(cat / arvex),
+                   {}});
+        const double growth = median(growths);
+        table.add({workload,
+                   QStringLiteral("Arvex memory added by the load: resident growth while open "
+                                  "(median; peak during the load)"),
+                   0,
+                   QStringLiteral("%1 (peak %2)").arg(megabytes(growth), megabytes(median(peaks))),
+                   QStringLiteral("takes ") + times(growth / fileBytes),
+                   text ? QString() : atMost(growth / fileBytes, 1.25)});
+    }
+}
+
 // The compaction box's frames: each key written twice, so that half of the frames are dead.
 // Interleaved, each key's dead frame lies just before its live one; in one run, every dead frame
 // comes before every live one.
@@ -388,6 +492,9 @@ int main(int argc, char** argv) {
             for (const std::size_t recordCount : kLoadRecords) {
                 benchmarkLoad(options, registry, recordCount, table);
             }
+        }
+        if (options.wants("values")) {
+            benchmarkLargeValues(options, registry, table);
         }
         if (options.wants("compaction")) {
             benchmarkCompaction(options, table);

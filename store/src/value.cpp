@@ -1,5 +1,6 @@
 #include "arvex/value.h"
 
+#include "memory/block_pool.h"
 #include "memory/record_memory.h"
 
 #include <QHash>
@@ -113,6 +114,9 @@ template void Value::box(ObjectRef);
 
 DeferredText* Value::newDeferredText(std::size_t units) {
     static_assert(alignof(DeferredText) % alignof(char16_t) == 0);
+    static_assert(
+        DeferredText::allocationBytes(DeferredText::kMostUnits) == BlockPool::kLargestBlock,
+        "the longest deferred text fills the largest block of the pool");
     void* const memory = allocateRecordMemory(DeferredText::allocationBytes(units));
     return new (memory) DeferredText(static_cast<std::uint32_t>(units));
 }
@@ -235,9 +239,11 @@ struct NestedValues {
         }
         if (const ListRef* list = value.getIf<ListRef>();
             list != nullptr && list->use_count() == 1) {
-            std::vector<Value>& items = (*list)->items_;
-            std::ranges::move(items, std::back_inserter(pending));
-            items.clear();
+            // Only a list of values holds lists and maps.
+            if (auto* const items = std::get_if<List::Values>(&(*list)->elements_)) {
+                std::ranges::move(*items, std::back_inserter(pending));
+                items->clear();
+            }
         } else if (const MapRef* map = value.getIf<MapRef>();
                    map != nullptr && map->use_count() == 1) {
             takeEntries(**map, pending);
@@ -246,8 +252,9 @@ struct NestedValues {
 };
 
 List::~List() {
-    if (std::ranges::any_of(items_, holdsListOrMap)) {
-        NestedValues::release(std::move(items_));
+    auto* const items = std::get_if<Values>(&elements_);
+    if (items != nullptr && std::ranges::any_of(*items, holdsListOrMap)) {
+        NestedValues::release(std::move(*items));
     }
 }
 
@@ -304,54 +311,6 @@ void MapKeys::add(Value key) {
         keys_.pop_back();
         throw;
     }
-}
-
-List::List(ElementType elementType, std::vector<Value> items)
-    : elementType_(elementType), items_(std::move(items)) {
-    for (const Value& item : items_) {
-        if (!accepts(elementType_, item)) {
-            throw std::invalid_argument("List element does not match the list's element type");
-        }
-    }
-}
-
-ListRef List::make(ElementType elementType, std::initializer_list<Value> items) {
-    return std::make_shared<List>(elementType, std::vector<Value>(items));
-}
-
-bool List::accepts(ElementType type, const Value& item) {
-    if (item.isNull()) {
-        return true;
-    }
-    switch (type) {
-        case ElementType::any:
-            return true;
-        case ElementType::byte:
-            return item.holds<std::int64_t>() && item.asInt() >= 0 && item.asInt() <= 255;
-        case ElementType::integer:
-            return item.holds<std::int64_t>();
-        case ElementType::floating:
-            return item.holds<double>();
-        case ElementType::boolean:
-            return item.holds<bool>();
-        case ElementType::string:
-            return item.holds<QString>();
-    }
-    return false;
-}
-
-void List::append(Value item) {
-    if (!accepts(elementType_, item)) {
-        throw std::invalid_argument("List element does not match the list's element type");
-    }
-    items_.push_back(std::move(item));
-}
-
-void List::set(std::size_t index, Value item) {
-    if (!accepts(elementType_, item)) {
-        throw std::invalid_argument("List element does not match the list's element type");
-    }
-    items_.at(index) = std::move(item);
 }
 
 Map::Map(std::shared_ptr<const MapKeys> keys, Values values)

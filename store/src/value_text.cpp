@@ -226,8 +226,8 @@ QString Value::toString() const {
         Open& top = open.back();
         const std::size_t part = top.next++;
         if (top.container->holds<ListRef>()) {
-            const std::vector<Value>& items = top.container->asList()->items();
-            if (part == items.size()) {
+            const List& list = *top.container->asList();
+            if (part == list.size()) {
                 text += u']';
                 open.pop_back();
                 continue;
@@ -235,7 +235,13 @@ QString Value::toString() const {
             if (part > 0) {
                 text += QStringLiteral(", ");
             }
-            begin(items[part]);
+            // Only a general list holds lists and maps, which stay open by their place: the
+            // elements of the other lists are scalars, written from a copy.
+            if (list.elementType() == ElementType::any) {
+                begin(list.values()[part]);
+            } else {
+                text += scalarText(list[part]);
+            }
         } else {
             const Map& map = *top.container->asMap();
             if (part == 2 * map.size()) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -152,7 +153,7 @@ TEST_F(BinaryReaderTest, ListsKeepTheElementTypeOfTheirTypeId) {
         const List& list = *value.asList();
         EXPECT_EQ(list.elementType(), c.elementType);
         ASSERT_EQ(list.size(), c.items.size());
-        EXPECT_EQ(list.items(), c.items);
+        EXPECT_TRUE(std::ranges::equal(list.items(), c.items));
     }
 }
 

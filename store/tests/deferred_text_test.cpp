@@ -1,5 +1,7 @@
 #include "arvex/format_error.h"
 #include "arvex/value.h"
+#include "support/engine_fixture.h"
+#include "support/run_task.h"
 
 #include <QString>
 
@@ -7,12 +9,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <thread>
 #include <typeindex>
 #include <vector>
 
 namespace arvex {
 namespace {
+
+using testing::runTask;
 
 // A text whose QString is made when it is first read, as a box's load makes its texts.
 Value deferred(const QString& text) {
@@ -64,10 +69,32 @@ TEST(DeferredText, ItsQStringIsMadeOnceSharedByCopiesAndOutlivesTheValue) {
     { const Value unread = deferred(kAdvice); }
 }
 
+// The longest text whose code units wait in record memory for its QString, and one longer.
+const QString kLongestDeferred(static_cast<qsizetype>(DeferredText::kMostUnits), u'x');
+const QString kLong = kLongestDeferred + QStringLiteral("終");
+
+TEST(DeferredText, ALongTextKeepsOneCopyOfItsCharacters) {
+    const Value value = deferred(kLong);
+    const QStringView before = value.textView();
+    EXPECT_EQ(before, kLong);
+    const QString& text = value.asString();
+    EXPECT_EQ(text, kLong);
+    EXPECT_EQ(before.data(), text.constData());
+    EXPECT_EQ(value.textView().data(), text.constData());
+}
+
+TEST(DeferredText, AShorterTextKeepsItsCodeUnitsInPlaceOnceItsQStringIsMade) {
+    const Value value = deferred(kLongestDeferred);
+    const QStringView before = value.textView();
+    EXPECT_EQ(value.asString(), kLongestDeferred);
+    EXPECT_EQ(value.textView().data(), before.data());
+    EXPECT_EQ(before, kLongestDeferred);
+}
+
 TEST(DeferredText, ThreadsThatReadItFirstAtOnceGetOneQString) {
     constexpr int kThreads = 8;
     for (int round = 0; round < 20; ++round) {
-        const Value value = deferred(kAdvice);
+        const Value value = deferred(round % 2 == 0 ? kAdvice : kLong);
         std::vector<const QString*> seen(kThreads);
         std::atomic<bool> go{false};
         std::vector<std::thread> threads;
@@ -85,13 +112,40 @@ TEST(DeferredText, ThreadsThatReadItFirstAtOnceGetOneQString) {
         for (const QString* text : seen) {
             EXPECT_EQ(text, seen.front());
         }
-        EXPECT_EQ(*seen.front(), kAdvice);
+        EXPECT_EQ(*seen.front(), round % 2 == 0 ? kAdvice : kLong);
     }
 }
 
 TEST(DeferredText, AFillThatFailsMakesNoValue) {
-    EXPECT_THROW(Value::deferredText(4, [](char16_t*) { throw FormatError("bad bytes"); }),
-                 FormatError);
+    for (const std::size_t units : {std::size_t{4}, DeferredText::kMostUnits + 1}) {
+        EXPECT_THROW(Value::deferredText(units, [](char16_t*) { throw FormatError("bad bytes"); }),
+                     FormatError);
+    }
+}
+
+class LoadedText : public testing::EngineTest {};
+
+TEST_F(LoadedText, CopiesOfItsQStringOutliveTheValueAndTheBox) {
+    const QString texts[] = {kAdvice, kLongestDeferred, kLong};
+    auto box = open("texts");
+    for (int key = 0; key < 3; ++key) {
+        runTask(box->put(key, texts[key]));
+    }
+    box = reopen(box);
+    std::vector<QString> kept;
+    {
+        const Value longText = box->get(2);
+        EXPECT_EQ(longText.textView().data(), longText.asString().constData());
+        for (int key = 0; key < 3; ++key) {
+            kept.push_back(box->get(key).asString());
+        }
+    }
+    runTask(box->close());
+    box.reset();
+    engine.reset();
+    for (int key = 0; key < 3; ++key) {
+        EXPECT_EQ(kept[static_cast<std::size_t>(key)], texts[key]);
+    }
 }
 
 }  // namespace

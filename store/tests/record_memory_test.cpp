@@ -3,6 +3,7 @@
 #include "arvex/value.h"
 #include "memory/address_sanitizer.h"
 #include "memory/block_pool.h"
+#include "memory/huge_pages.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,26 @@ TEST(BlockPool, TheNextBlockOfAClassReusesTheLastFreedOne) {
         EXPECT_TRUE(holds(reused, askedBytes, 5));
         pool.release(reused, askedBytes);
         pool.release(kept, freedBytes);
+    }
+}
+
+TEST(HugePages, MappingsOfEverySizeStartAtAHugePageAndAreZeroedAndWritable) {
+    constexpr std::size_t kSizesToMap[] = {
+        1, 4096, 4097, kHugePageBytes, kHugePageBytes + 1, 5 * kHugePageBytes / 2};
+    std::vector<void*> mapped;
+    for (const std::size_t bytes : kSizesToMap) {
+        SCOPED_TRACE(bytes);
+        auto* const memory = static_cast<std::byte*>(mapHugePages(bytes));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % kHugePageBytes, 0u);
+        EXPECT_EQ(memory[0], std::byte{0});
+        EXPECT_EQ(memory[bytes - 1], std::byte{0});
+        fill(memory, bytes, static_cast<std::uint32_t>(bytes));
+        mapped.push_back(memory);
+    }
+    for (std::size_t index = 0; index < mapped.size(); ++index) {
+        const std::size_t bytes = kSizesToMap[index];
+        EXPECT_TRUE(holds(mapped[index], bytes, static_cast<std::uint32_t>(bytes))) << bytes;
+        unmapHugePages(mapped[index], bytes);
     }
 }
 

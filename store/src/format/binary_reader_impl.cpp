@@ -32,6 +32,32 @@ constexpr std::size_t kLengthFieldBytes = sizeof(std::uint32_t);
 constexpr std::size_t kChecksumBytes = sizeof(std::uint32_t);
 constexpr std::size_t kFloat64Bytes = sizeof(double);
 
+double float64At(std::span<const std::uint8_t> bytes, std::size_t position) {
+    double number;
+    std::memcpy(&number, bytes.data() + position, kFloat64Bytes);
+    return number;
+}
+
+// The integer of a stored float64, of an integer alone or in a list.
+std::int64_t integerOfStored(double number) {
+    if (!std::isfinite(number)) {
+        throw std::domain_error("Cannot convert " + doubleToString(number).toStdString() +
+                                " to an integer.");
+    }
+    return format::integerOfFloat64(number);
+}
+
+// The packed elements of a list of float64 values, each converted in the one pass over them.
+template <class Packed, class Convert>
+Packed float64Elements(std::span<const std::uint8_t> bytes, Convert convert) {
+    Packed elements;
+    elements.reserve(bytes.size() / kFloat64Bytes);
+    for (std::size_t at = 0; at < bytes.size(); at += kFloat64Bytes) {
+        elements.push_back(convert(float64At(bytes, at)));
+    }
+    return elements;
+}
+
 // Proves most text keys of a map new without comparing them with the earlier keys: each text
 // key marks one of 256 bits, picked from its length and its first, second and last code
 // units. A text whose bit is still clear equals no earlier text, and a text never equals a
@@ -207,19 +233,13 @@ bool BinaryReaderImpl::readBool() {
 
 double BinaryReaderImpl::readDouble() {
     _requireBytes(kFloat64Bytes);
-    double number;
-    std::memcpy(&number, buffer_.data() + offset_, kFloat64Bytes);
+    const double number = float64At(buffer_, offset_);
     offset_ += kFloat64Bytes;
     return number;
 }
 
 std::int64_t BinaryReaderImpl::readInt() {
-    const double number = readDouble();
-    if (!std::isfinite(number)) {
-        throw std::domain_error("Cannot convert " + doubleToString(number).toStdString() +
-                                " to an integer.");
-    }
-    return format::integerOfFloat64(number);
+    return integerOfStored(readDouble());
 }
 
 std::span<const std::uint8_t> BinaryReaderImpl::viewBytes(std::size_t byteCount) {
@@ -271,9 +291,14 @@ std::uint32_t BinaryReaderImpl::readCount(std::size_t minimumElementBytes) {
     return count;
 }
 
+std::span<const std::uint8_t> BinaryReaderImpl::viewElements(std::size_t elementBytes) {
+    const std::size_t count = readUint32();
+    return viewBytes(count * elementBytes);
+}
+
 template <class ReadElement>
-ListRef BinaryReaderImpl::readTypedList(ElementType elementType, std::size_t elementBytes,
-                                        ReadElement readElement) {
+ListRef BinaryReaderImpl::readListOfValues(ElementType elementType, std::size_t elementBytes,
+                                           ReadElement readElement) {
     const std::uint32_t count = readCount(elementBytes);
     std::vector<Value> items;
     items.reserve(count);
@@ -284,31 +309,33 @@ ListRef BinaryReaderImpl::readTypedList(ElementType elementType, std::size_t ele
 }
 
 ListRef BinaryReaderImpl::readByteList() {
-    const std::span<const std::uint8_t> bytes = viewBytes(readUint32());
-    return std::make_shared<List>(ElementType::byte,
-                                  std::vector<Value>(bytes.begin(), bytes.end()));
+    const std::span<const std::uint8_t> bytes = viewElements(1);
+    return List::ofBytes(List::Bytes(bytes.begin(), bytes.end()));
 }
 
 ListRef BinaryReaderImpl::readIntList() {
-    return readTypedList(ElementType::integer, kFloat64Bytes, [this] { return readInt(); });
+    return List::ofIntegers(
+        float64Elements<List::Integers>(viewElements(kFloat64Bytes), integerOfStored));
 }
 
 ListRef BinaryReaderImpl::readDoubleList() {
-    return readTypedList(ElementType::floating, kFloat64Bytes, [this] { return readDouble(); });
+    return List::ofDoubles(float64Elements<List::Doubles>(viewElements(kFloat64Bytes),
+                                                          [](double number) { return number; }));
 }
 
 ListRef BinaryReaderImpl::readBoolList() {
-    return readTypedList(ElementType::boolean, 1, [this] { return readBool(); });
+    const std::span<const std::uint8_t> bytes = viewElements(1);
+    return List::ofBooleans(List::Bytes(bytes.begin(), bytes.end()));
 }
 
 ListRef BinaryReaderImpl::readStringList() {
-    return readTypedList(ElementType::string, sizeof(std::uint32_t),
-                         [this] { return readTextValue(); });
+    return readListOfValues(ElementType::string, sizeof(std::uint32_t),
+                            [this] { return readTextValue(); });
 }
 
 ListRef BinaryReaderImpl::readList() {
     // Every element has at least its type byte.
-    return readTypedList(ElementType::any, 1, [this] { return read(); });
+    return readListOfValues(ElementType::any, 1, [this] { return read(); });
 }
 
 bool BinaryReaderImpl::nextBytesAre(std::span<const std::uint8_t> bytes) const {

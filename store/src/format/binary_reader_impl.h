@@ -69,9 +69,11 @@ class BinaryReaderImpl final : public BinaryReader {
     // The count of a list or map whose elements take at least `minimumElementBytes` each:
     // a count the window cannot hold fails before anything is allocated for it.
     std::uint32_t readCount(std::size_t minimumElementBytes);
+    // The elements of a list of fixed-size elements, after their count.
+    std::span<const std::uint8_t> viewElements(std::size_t elementBytes);
     template <class ReadElement>
-    ListRef readTypedList(ElementType elementType, std::size_t elementBytes,
-                          ReadElement readElement);
+    ListRef readListOfValues(ElementType elementType, std::size_t elementBytes,
+                             ReadElement readElement);
 
     // A text counted by a u32, as a value: shared when short, deferred when longer.
     Value readTextValue();

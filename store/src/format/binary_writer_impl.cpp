@@ -43,7 +43,7 @@ QString typeNameOf(const Value& value) {
 
 format::TypeId listTypeId(const List& list) {
     // A null cannot be stored in a typed list's payload, so such a list goes out as a general one.
-    if (std::ranges::any_of(list.items(), &Value::isNull)) {
+    if (list.holdsNull()) {
         return format::kList;
     }
     switch (list.elementType()) {
@@ -65,8 +65,8 @@ format::TypeId listTypeId(const List& list) {
 
 // What the typed list writers require of their list.
 [[maybe_unused]] bool holdsItsElementTypeOnly(const List& list) {
-    return std::ranges::all_of(list.items(), [&list](const Value& item) {
-        return !item.isNull() && List::accepts(list.elementType(), item);
+    return !list.holdsNull() && std::ranges::all_of(list.items(), [&list](const Value& item) {
+        return List::accepts(list.elementType(), item);
     });
 }
 
@@ -290,44 +290,37 @@ void BinaryWriterImpl::writeMapKey(const Value& key) {
 
 void BinaryWriterImpl::writeByteList(const List& list) {
     assert(holdsItsElementTypeOnly(list));
-    writeCount(list.size());
-    makeRoom(list.size());
-    for (const Value& item : list.items()) {
-        buffer_[offset_++] = static_cast<std::uint8_t>(item.asInt());
-    }
+    writeCountedBytes(list.bytes());
 }
 
 void BinaryWriterImpl::writeIntList(const List& list) {
     assert(holdsItsElementTypeOnly(list));
-    writeCount(list.size());
-    makeRoom(8 * list.size());
-    for (const Value& item : list.items()) {
-        putDouble(static_cast<double>(item.asInt()));
+    const std::span<const std::int64_t> integers = list.integers();
+    writeCount(integers.size());
+    makeRoom(8 * integers.size());
+    for (const std::int64_t integer : integers) {
+        putDouble(static_cast<double>(integer));
     }
 }
 
 void BinaryWriterImpl::writeDoubleList(const List& list) {
     assert(holdsItsElementTypeOnly(list));
-    writeCount(list.size());
-    makeRoom(8 * list.size());
-    for (const Value& item : list.items()) {
-        putDouble(item.asDouble());
-    }
+    const std::span<const double> doubles = list.doubles();
+    writeCount(doubles.size());
+    makeRoom(doubles.size_bytes());
+    putRaw(doubles.data(), doubles.size_bytes());
 }
 
 void BinaryWriterImpl::writeBoolList(const List& list) {
     assert(holdsItsElementTypeOnly(list));
-    writeCount(list.size());
-    makeRoom(list.size());
-    for (const Value& item : list.items()) {
-        buffer_[offset_++] = item.asBool() ? 1 : 0;
-    }
+    // Kept as the bytes that the box file holds: 1 for true, 0 for false.
+    writeCountedBytes(list.booleans());
 }
 
 void BinaryWriterImpl::writeStringList(const List& list) {
     assert(holdsItsElementTypeOnly(list));
     writeCount(list.size());
-    for (const Value& item : list.items()) {
+    for (const Value& item : list.values()) {
         writeText(item.textView(), true);
     }
 }
@@ -337,6 +330,12 @@ void BinaryWriterImpl::writeList(const List& list) {
     for (const Value& item : list.items()) {
         write(item);
     }
+}
+
+void BinaryWriterImpl::writeCountedBytes(std::span<const std::uint8_t> bytes) {
+    writeCount(bytes.size());
+    makeRoom(bytes.size());
+    putRaw(bytes.data(), bytes.size());
 }
 
 void BinaryWriterImpl::writeMap(const Map& map) {

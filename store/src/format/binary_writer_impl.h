@@ -101,15 +101,21 @@ class BinaryWriterImpl final : public BinaryWriter {
     void writeWithAdapter(const Value& value);
     // A count or byte count as u32.
     void writeCount(std::size_t count);
+    // The count of `bytes` as u32, then the bytes.
+    void writeCountedBytes(std::span<const std::uint8_t> bytes);
     // The UTF-8 form of `text`, `byteCount` bytes, with no count in front.
     void writeUtf8(QStringView text, std::size_t byteCount);
     // The UTF-8 form of `text`, after its byte count as u32 when `counted`; returns its measure.
     utf8::Measure writeText(QStringView text, bool counted);
-    // Stores at the write position and advances it; room must have been made.
-    void putDouble(double number) {
-        std::memcpy(buffer_.data() + offset_, &number, sizeof number);
-        offset_ += sizeof number;
+    // Store at the write position and advance it; room must have been made.
+    void putRaw(const void* bytes, std::size_t byteCount) {
+        // An empty list may have no memory to copy from, not even zero bytes.
+        if (byteCount != 0) {
+            std::memcpy(buffer_.data() + offset_, bytes, byteCount);
+            offset_ += byteCount;
+        }
     }
+    void putDouble(double number) { putRaw(&number, sizeof number); }
     void putUint32At(std::size_t position, std::uint32_t number) {
         for (int i = 0; i < 4; ++i) {
             buffer_[position + static_cast<std::size_t>(i)] =

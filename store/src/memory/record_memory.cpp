@@ -2,6 +2,7 @@
 
 #include "memory/address_sanitizer.h"
 #include "memory/block_pool.h"
+#include "memory/huge_pages.h"
 
 #include <new>
 
@@ -41,18 +42,23 @@ BlockPool& pool() {
 }  // namespace
 
 void* allocateRecordMemory(std::size_t bytes) {
-    if (bytes > BlockPool::kLargestBlock) {
+    if (bytes <= BlockPool::kLargestBlock) {
+        return pool().allocate(bytes);
+    }
+    if (bytes < kHugePageBytes) {
         return ::operator new(bytes);
     }
-    return pool().allocate(bytes);
+    return mapHugePages(bytes);
 }
 
 void freeRecordMemory(void* memory, std::size_t bytes) noexcept {
-    if (bytes > BlockPool::kLargestBlock) {
+    if (bytes <= BlockPool::kLargestBlock) {
+        pool().release(memory, bytes);
+    } else if (bytes < kHugePageBytes) {
         ::operator delete(memory);
-        return;
+    } else {
+        unmapHugePages(memory, bytes);
     }
-    pool().release(memory, bytes);
 }
 
 #endif

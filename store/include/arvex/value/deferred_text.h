@@ -2,7 +2,10 @@
 
 // A text whose QString is made on first use (Value::deferredText): its code units lie right
 // behind the block, in the same allocation, and stay there after its QString is made. 16 bytes
-// before the code units. Only Value makes one.
+// before the code units, at most kMostUnits of them, so that the whole block comes from record
+// memory's pool: a longer text is a QString from the start, which takes the one allocation
+// that its block would have taken and holds the only copy of its characters. Only Value makes
+// one.
 
 #include "arvex/value/shared_block.h"
 
@@ -16,10 +19,12 @@
 namespace arvex {
 
 struct DeferredText : SharedBlock {
+    static constexpr std::size_t kMostUnits = 504;
+
     explicit DeferredText(std::uint32_t count) : unitCount(count) {}
     ~DeferredText();
     // The bytes of a block and its `count` code units.
-    static std::size_t allocationBytes(std::size_t count) {
+    static constexpr std::size_t allocationBytes(std::size_t count) {
         return sizeof(DeferredText) + count * sizeof(char16_t);
     }
     char16_t* units() const {

@@ -62,7 +62,8 @@ class Value {
     // A text of `units` UTF-16 code units, which `fill` writes to the char16_t* it is given, in
     // record memory. Its QString is made when it is first asked for, once, and kept. For the
     // texts that a box's load decodes by the thousand and mostly never reads: their characters
-    // take no heap allocation of their own. Throws what `fill` throws, and std::bad_alloc.
+    // take no heap allocation of their own. A text of more than DeferredText::kMostUnits code
+    // units is filled into its QString at once. Throws what `fill` throws, and std::bad_alloc.
     template <class Fill>
     static Value deferredText(std::size_t units, Fill&& fill);
 
@@ -268,6 +269,11 @@ decltype(auto) Value::visit(Visitor&& visitor) const {
 
 template <class Fill>
 Value Value::deferredText(std::size_t units, Fill&& fill) {
+    if (units > DeferredText::kMostUnits) {
+        QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
+        fill(reinterpret_cast<char16_t*>(text.data()));
+        return Value(std::move(text));
+    }
     // The value owns the block at once: when `fill` throws, the value frees it.
     Value value;
     DeferredText* const text = newDeferredText(units);
