@@ -245,6 +245,27 @@ TEST_F(CompactionTest, FrameReachingPastTheEndFailsAndLeavesTheBoxFileAlone) {
     EXPECT_EQ(next->offset(), sizeOf(before_));
 }
 
+// The output of a compaction that failed could not be deleted either: the failure is still the
+// engine's own, and says what else went wrong.
+TEST_F(CompactionTest, FailureWhoseOutputCannotBeDeletedKeepsItsKind) {
+    const FrameRef last = box_.keystore->get("b");
+    const auto beyond =
+        std::make_shared<Frame>(Key("b"), last->value(), *last->length() + 10, last->offset());
+    const FrameSource source = [beyond](const FrameVisitor& visit) { visit(beyond); };
+    const FailingCalls deletion(FailingCall::remove, outputFile());
+    try {
+        runTask(box_.backend->compact(source));
+        FAIL() << "compacted past the end of the file";
+    } catch (const ArvexError& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            "Could not compact box: Unexpected EOF.; tidying up after the failed compaction "
+            "failed too: "))
+            << error.what();
+    }
+    EXPECT_TRUE(deletion.failed());
+    EXPECT_EQ(readFileBytes(boxFile()), before_);
+}
+
 TEST_F(CompactionTest, OutputLeftBeforeTheRenameIsDeletedAtTheNextOpen) {
     runTask(box_.backend->compact(box_.framesToKeep()));
     runTask(box_.backend->close());
