@@ -52,9 +52,10 @@ class StorageBackendVm {
     // frame carries its offset.
     QCoro::Task<> writeFrames(EncodedBatch batch);
     // Rewrites the box file with only the frames that `frames` gives; a request while one is
-    // pending completes at once.
+    // pending completes at once. The replaced box file is closed after the job, unawaited.
     QCoro::Task<> compact(FrameSource frames);
-    // Closes the handles after every queued task, deletes the lock file, releases the lock.
+    // Closes the handles after every queued task, the replaced box file's among them, deletes
+    // the lock file, releases the lock.
     // A step that fails does not stop the ones after it; the first failure is passed on.
     QCoro::Task<> close();
 
