@@ -459,7 +459,7 @@ void benchmarkCompaction(const Options& options, ResultsTable& table) {
                    cpAndSync,
                    {},
                    QStringLiteral("takes ") + times(layout.seconds / cpAndSync),
-                   atMost(layout.seconds / cpAndSync, 1.4)});
+                   atMost(layout.seconds / cpAndSync, 1.3)});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "arvex/arvex_error.h"
 #include "backend/backend_manager.h"
+#include "backend/box_name_rule.h"
 #include "box/box_impl.h"
 #include "io/completion.h"
 #include "registry/builtin_adapters.h"
@@ -36,6 +37,9 @@ std::shared_ptr<BackendManager> ArvexImpl::_manager() const {
 
 QCoro::Task<std::shared_ptr<Box>> ArvexImpl::_openBox(QString name, BoxValueType valueType) {
     name = name.toLower();
+    // Before the name is looked up or becomes a path: a name that no file can carry is refused
+    // alike whether or not the engine has a directory.
+    checkBoxName(name);
     if (openBoxes_.contains(name)) {
         co_return _getBoxInternal(name, valueType);
     }

@@ -123,7 +123,9 @@ DeferredText* Value::newDeferredText(std::size_t units) {
 
 std::type_index Value::runtimeType() const {
     if (const ObjectRef* object = getIf<ObjectRef>()) {
-        return typeid(**object);
+        // Named first: typeid of the dereference itself would call operator* inside typeid.
+        const Object& held = **object;
+        return typeid(held);
     }
     return visit([](const auto& held) -> std::type_index { return typeid(held); });
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -164,19 +165,22 @@ TEST_F(BackendManagerTest, FailureAfterTheLockReleasesItAndDeletesTheLockFile) {
 TEST_F(BackendManagerTest, LockFileThatCannotBeDeletedAfterAFailedOpenKeepsTheFirstError) {
     ASSERT_TRUE(QDir(directory()).mkdir(QStringLiteral("box.arvex")));
     std::error_code firstError;
+    std::filesystem::path firstPath;
     try {
         open();
         FAIL() << "the open succeeded";
-    } catch (const std::system_error& error) {
+    } catch (const std::filesystem::filesystem_error& error) {
         firstError = error.code();
+        firstPath = error.path1();
     }
     {
         const FailingCalls deletion(FailingCall::remove, lockFile());
         try {
             open();
             FAIL() << "the open succeeded";
-        } catch (const std::system_error& error) {
+        } catch (const std::filesystem::filesystem_error& error) {
             EXPECT_EQ(error.code(), firstError) << error.what();
+            EXPECT_EQ(error.path1(), firstPath) << error.what();
             EXPECT_NE(std::string(error.what()).find("deleting the lock file failed too"),
                       std::string::npos)
                 << error.what();

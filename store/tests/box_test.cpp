@@ -336,8 +336,16 @@ TEST_F(BoxTest, ClosedBoxRefusesEverythingButClose) {
 
 TEST_F(BoxTest, BoxOfOneValueTypeRefusesOtherValues) {
     const auto box = runTask(engine->openBox<std::int64_t>("counts"));
-    EXPECT_THROW(runTask(box->put("k", "text")), std::invalid_argument);
-    EXPECT_TRUE(box->get("k").isNull());
+    for (Value other : {Value("text"), Value(2.5), Value()}) {
+        SCOPED_TRACE(other.toString().toStdString());
+        EXPECT_EQ(testing::messageOf([&] { runTask(box->put("k", other)); }),
+                  "Cannot put a value that is not of the box's type Box<int>.");
+        EXPECT_EQ(testing::messageOf([&] {
+                      runTask(box->putAll({{"j", 1}, {"k", other}}));
+                  }),
+                  "Cannot put a value that is not of the box's type Box<int>.");
+    }
+    EXPECT_EQ(box->length(), 0u);
     runTask(box->put("k", 5));
     EXPECT_EQ(box->get("k"), Value(5));
 }

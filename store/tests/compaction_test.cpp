@@ -5,7 +5,9 @@
 #include "support/failing_calls.h"
 #include "support/named_case.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,9 @@ using testing::FailingCall;
 using testing::FailingCalls;
 using testing::LoadedBox;
 using testing::openDescriptorsOn;
+using testing::openDescriptorsOnReplaced;
 using testing::readFileBytes;
+using testing::RenameWatch;
 using testing::runTask;
 using testing::sizeOf;
 using testing::tombstone;
@@ -243,6 +247,50 @@ TEST_F(CompactionTest, FrameReachingPastTheEndFailsAndLeavesTheBoxFileAlone) {
     const FrameRef next = entry("d", 4);
     runTask(testing::writeFrames(*box_.backend, {next}));
     EXPECT_EQ(next->offset(), sizeOf(before_));
+}
+
+// The rename takes only the old box file's name while the read handle keeps the file: the file
+// system frees its blocks when that handle closes, which nobody waits for.
+TEST_F(CompactionTest, OldBoxFileStaysOpenThroughTheRenameAndIsClosedAfterwards) {
+    int openAtTheRename = -1;
+    {
+        const RenameWatch watch(boxFile(), [&] { openAtTheRename = openDescriptorsOn(boxFile()); });
+        runTask(box_.backend->compact(box_.framesToKeep()));
+    }
+    // The read handle alone: the append handle is closed, so no write can reach the old file.
+    EXPECT_EQ(openAtTheRename, 1);
+    EXPECT_LT(sizeOf(readFileBytes(boxFile())), sizeOf(before_));
+    EXPECT_EQ(openDescriptorsOn(boxFile()), 2);
+    // Closed without anything else happening, neither another task nor a pass of the loop.
+    const QDeadlineTimer deadline(30'000);
+    while (openDescriptorsOnReplaced(boxFile()) != 0 && !deadline.hasExpired()) {
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(openDescriptorsOnReplaced(boxFile()), 0);
+
+    runTask(box_.backend->close());
+    EXPECT_EQ(openDescriptorsOn(boxFile()), 0);
+}
+
+// The output of a compaction that failed could not be deleted either: the failure is still the
+// engine's own, and says what else went wrong.
+TEST_F(CompactionTest, FailureWhoseOutputCannotBeDeletedKeepsItsKind) {
+    const FrameRef last = box_.keystore->get("b");
+    const auto beyond =
+        std::make_shared<Frame>(Key("b"), last->value(), *last->length() + 10, last->offset());
+    const FrameSource source = [beyond](const FrameVisitor& visit) { visit(beyond); };
+    const FailingCalls deletion(FailingCall::remove, outputFile());
+    try {
+        runTask(box_.backend->compact(source));
+        FAIL() << "compacted past the end of the file";
+    } catch (const ArvexError& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            "Could not compact box: Unexpected EOF.; tidying up after the failed compaction "
+            "failed too: "))
+            << error.what();
+    }
+    EXPECT_TRUE(deletion.failed());
+    EXPECT_EQ(readFileBytes(boxFile()), before_);
 }
 
 TEST_F(CompactionTest, OutputLeftBeforeTheRenameIsDeletedAtTheNextOpen) {

@@ -3,22 +3,30 @@
 
 #include "arvex/values_view.h"
 #include "support/engine_fixture.h"
+#include "support/error_message.h"
 #include "support/file_size_limit.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace arvex {
 namespace {
 
 using testing::FileSizeLimit;
+using testing::messageOf;
 using testing::runTask;
 
 class ValuesIterator : public testing::EngineTest {};
+
+void readValue(const ValuesView::Iterator& it) {
+    [[maybe_unused]] const Value& value = *it;
+}
 
 TEST_F(ValuesIterator, KeptAcrossARollbackGoesOnWithTheNextKeyInTheBox) {
     const QString refused(500, u'x');
@@ -76,17 +84,42 @@ TEST_F(ValuesIterator, KeptAcrossARollbackGoesOnWithTheNextKeyInTheBox) {
     }
 }
 
-// An iterator kept after its box is gone may still be dropped.
+// An iterator kept after its box is gone equals the end, refuses to be read or stepped, and may
+// still be copied and dropped; none of it reads the freed index.
 TEST_F(ValuesIterator, OutlivesItsBox) {
-    ValuesView::Iterator it;
+    ValuesView::Iterator first;
+    ValuesView::Iterator second;
     {
         const auto box = open("gone");
-        runTask(box->put("a", 1));
-        it = box->values().begin();
-        EXPECT_EQ(*it, Value(1));
+        runTask(box->putAll({{"a", 1}, {"b", 2}}));
+        first = box->values().begin();
+        second = std::next(first);
+        EXPECT_EQ(*first, Value(1));
+        EXPECT_EQ(*second, Value(2));
         runTask(box->close());
     }
     engine.reset();
+    const ValuesView::Iterator copy = second;
+    for (const ValuesView::Iterator* gone :
+         {&std::as_const(first), &std::as_const(second), &copy}) {
+        EXPECT_EQ(*gone, ValuesView::Iterator());
+        EXPECT_EQ(messageOf([&] { readValue(*gone); }), "Box has already been closed.");
+        ValuesView::Iterator stepped = *gone;
+        EXPECT_EQ(messageOf([&] { ++stepped; }), "Box has already been closed.");
+    }
+}
+
+TEST_F(ValuesIterator, AtTheEndRefusesToBeReadOrStepped) {
+    const auto box = open("walk");
+    runTask(box->put("a", 1));
+    ValuesView::Iterator it = box->values().begin();
+    ++it;
+    ASSERT_EQ(it, box->values().end());
+    for (ValuesView::Iterator end : {it, box->values().end(), ValuesView::Iterator()}) {
+        EXPECT_EQ(messageOf([&] { readValue(end); }),
+                  "The iterator is at the end of the box's values.");
+        EXPECT_EQ(messageOf([&] { ++end; }), "The iterator is at the end of the box's values.");
+    }
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ class ArvexImpl : public TypeRegistryImpl {
     void init(QString path);
 
     // Opens the box `name` for values of type E, or gives it when it is already open. Opens of
-    // one name that overlap share a single open, and fail alike. Fails with the back end's
-    // ArvexError before `init`, and passes file-system and decoding errors through.
+    // one name that overlap share a single open, and fail alike. A name that cannot start a file
+    // name on Linux and Windows, or is too long for the box's longest file name, fails with
+    // ArvexError before anything touches the disk; so does an open before `init`. File-system
+    // and decoding errors pass through.
     // REQUIRES: the entry object outlives the task.
     template <class E = Value>
     QCoro::Task<std::shared_ptr<Box>> openBox(QString name) {

@@ -20,7 +20,9 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
   public:
     // An iterator may be kept while the box changes, across an await: it stands on its key and
     // steps on to the next key that is in the box then. Once its key is gone, it shows the value
-    // that it stood on.
+    // that it stood on. Once its box is gone, it equals end(). Dereferencing or stepping an
+    // iterator that equals end() throws ArvexError: "Box has already been closed." when its box
+    // is gone.
     class Iterator {
       public:
         using iterator_concept = std::forward_iterator_tag;
@@ -63,6 +65,8 @@ class ValuesView : public std::ranges::view_interface<ValuesView> {
         // The other iterators of the same index.
         Iterator* previous_ = nullptr;
         Iterator* next_ = nullptr;
+        // Whether the iterator stood in the box's values when the box went.
+        bool boxGone_ = false;
     };
 
     explicit ValuesView(const Keystore& keystore) : keystore_(&keystore) {}

@@ -2,6 +2,7 @@
 
 #include "arvex/arvex_error.h"
 #include "backend/box_file_names.h"
+#include "backend/box_name_rule.h"
 #include "backend/closing_lock_files.h"
 #include "backend/failure_with_follow_up.h"
 #include "io/file_system.h"
@@ -19,6 +20,7 @@ std::unique_ptr<BackendManager> BackendManager::select() {
 
 QCoro::Task<std::unique_ptr<StorageBackendVm>> BackendManager::open(QString name,
                                                                     std::optional<QString> path) {
+    checkBoxName(name);
     if (!path) {
         throw ArvexError("You need to initialize Arvex or provide a path to store the box.");
     }

@@ -19,8 +19,8 @@ class BackendManager {
   public:
     static std::unique_ptr<BackendManager> select();
 
-    // `name` is lower-case; `path` is the box directory, none when the engine is not
-    // initialised.
+    // `name` is lower-case; a name that checkBoxName refuses fails with its ArvexError before
+    // anything else. `path` is the box directory, none when the engine is not initialised.
     QCoro::Task<std::unique_ptr<StorageBackendVm>> open(QString name, std::optional<QString> path);
     // The box file to load: the box file, the promoted compaction output, or a new empty file.
     QCoro::Task<QString> findArvexFileAndCleanUp(QString name, QString path);

@@ -9,12 +9,17 @@
 #include "io/file_system.h"
 
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace arvex {
@@ -87,6 +92,9 @@ QCoro::Task<> StorageBackendVm::compact(FrameSource frames) {
 }
 
 QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
+    // The previous compaction's old file is long closed by now; a failure of its close is this
+    // job's, before anything is written.
+    co_await finishReleasingOldBoxFile();
     readRaf_->setPosition(0);
     BufferedFileReader reader(*readRaf_);
     const QString output = compactionOutputOf(boxFile_);
@@ -134,8 +142,10 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
     }
 
     bool renamed = false;
+    // The read handle keeps the old box file open through the rename, which then only takes
+    // its name: the file system frees the old file's blocks when this last handle closes.
+    std::unique_ptr<RandomAccessFile> oldBoxFile = std::move(readRaf_);
     try {
-        co_await readRaf_->close();
         co_await writeRaf_->close();
         co_await fs::renameReplacing(output, boxFile_);
         renamed = true;
@@ -149,13 +159,41 @@ QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
         if (!renamed) {
             restoreOffsets(kept);
         }
+        // Dropping the handle closes it; the old file is the box file again or gone.
+        oldBoxFile.reset();
         // Whichever box file is now in place, old or rewritten, later writes must land on it.
         co_await recoverFromFailedCompaction(error, !renamed, true);
     }
+    // Freeing the old file's blocks is no part of the compaction that a caller waits for.
+    releaseOldBoxFile(std::move(oldBoxFile));
     // Reached on success only: after a failure the flag stays set, so that later requests of
     // this open box return at once rather than rewrite the whole file again into the same full
     // disk or unwritable folder at every put. Opening the box again clears it.
     compactionPending_ = false;
+}
+
+void StorageBackendVm::releaseOldBoxFile(std::unique_ptr<RandomAccessFile> oldBoxFile) {
+    // Straight onto a pool thread, not through a pass of the event loop first: the close goes
+    // on whether or not anything awaits it.
+    const std::shared_ptr<RandomAccessFile> file(std::move(oldBoxFile));
+    oldBoxFileRelease_ = QtConcurrent::run([file] {
+        try {
+            file->closeAtOnce();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    });
+}
+
+QCoro::Task<> StorageBackendVm::finishReleasingOldBoxFile() {
+    if (!oldBoxFileRelease_) {
+        co_return;
+    }
+    const QFuture<std::exception_ptr> release = *std::exchange(oldBoxFileRelease_, std::nullopt);
+    if (const std::exception_ptr failure = co_await release) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<> StorageBackendVm::recoverFromFailedCompaction(std::exception_ptr failure,

@@ -10,6 +10,7 @@
 #include "io/completion.h"
 #include "io/random_access_file.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -18,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace arvex {
@@ -50,9 +52,10 @@ class StorageBackendVm {
     // frame carries its offset.
     QCoro::Task<> writeFrames(EncodedBatch batch);
     // Rewrites the box file with only the frames that `frames` gives; a request while one is
-    // pending completes at once.
+    // pending completes at once. The replaced box file is closed after the job, unawaited.
     QCoro::Task<> compact(FrameSource frames);
-    // Closes the handles after every queued task, deletes the lock file, releases the lock.
+    // Closes the handles after every queued task, the replaced box file's among them, deletes
+    // the lock file, releases the lock.
     // A step that fails does not stop the ones after it; the first failure is passed on.
     QCoro::Task<> close();
 
@@ -72,6 +75,11 @@ class StorageBackendVm {
     // box file, reopens the box-file handles when they were closed, then passes `failure` on.
     QCoro::Task<> recoverFromFailedCompaction(std::exception_ptr failure, bool deleteOutput,
                                               bool reopen);
+    // Closes the box file that a compaction replaced, without waiting for the close: the file
+    // system frees its blocks then. Called once the rewritten file is in place.
+    void releaseOldBoxFile(std::unique_ptr<RandomAccessFile> oldBoxFile);
+    // Waits for that close, if one is under way or done, and passes its failure on.
+    QCoro::Task<> finishReleasingOldBoxFile();
     // _closeInternal, with `closed` completed when it ends, however it ends.
     QCoro::Task<> closeAnnounced(std::shared_ptr<Completion> closed);
     QCoro::Task<> _closeInternal();
@@ -88,6 +96,9 @@ class StorageBackendVm {
     std::int64_t appendPosition_ = 0;
     const TypeRegistry* registry_ = nullptr;
     bool compactionPending_ = false;
+    // The close of the box file that the last compaction replaced, awaited by the next
+    // compaction and by close.
+    std::optional<QFuture<std::exception_ptr>> oldBoxFileRelease_;
     // The encoding buffer, used by one batch after another; a batch takes a copy of its bytes
     // unless it outgrew the buffer.
     std::vector<std::uint8_t> spareBatchBuffer_;

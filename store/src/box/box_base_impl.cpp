@@ -6,8 +6,6 @@
 #include "index/change_notifier.h"
 
 #include <exception>
-#include <stdexcept>
-#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -18,8 +16,8 @@ namespace {
 // A new frame for an entry of a put; refuses a value outside the box's value type.
 FrameRef frameOf(Key key, Value value, const BoxValueType& valueType) {
     if (!valueType.accepts(value)) {
-        throw std::invalid_argument(std::string("The value is not of the box's type ") +
-                                    valueType.name + ".");
+        throw ArvexError(QStringLiteral("Cannot put a value that is not of the box's type Box<%1>.")
+                             .arg(QString::fromLatin1(valueType.name)));
     }
     return makeFrame(std::move(key), std::move(value));
 }

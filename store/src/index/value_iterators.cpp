@@ -5,7 +5,11 @@ namespace arvex {
 ValueIterators::~ValueIterators() {
     for (ValuesView::Iterator* iterator = first_; iterator != nullptr;) {
         ValuesView::Iterator* const next = iterator->next_;
+        // Nothing of the index is left to stand on: the iterator is at the end.
         iterator->keystore_ = nullptr;
+        iterator->node_ = nullptr;
+        iterator->left_.reset();
+        iterator->boxGone_ = true;
         iterator->previous_ = nullptr;
         iterator->next_ = nullptr;
         iterator = next;

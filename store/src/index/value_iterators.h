@@ -15,7 +15,7 @@ class ValueIterators {
     ValueIterators() = default;
     ValueIterators(const ValueIterators&) = delete;
     ValueIterators& operator=(const ValueIterators&) = delete;
-    // The iterators may outlive the index: they forget it.
+    // The iterators may outlive the index: they forget it and end.
     ~ValueIterators();
 
     void add(ValuesView::Iterator& iterator);

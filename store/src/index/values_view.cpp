@@ -1,5 +1,6 @@
 #include "arvex/values_view.h"
 
+#include "arvex/arvex_error.h"
 #include "index/keystore.h"
 #include "index/value_iterators.h"
 
@@ -11,6 +12,12 @@ using Node = Keystore::FrameList::Node;
 
 const Node* nodeOf(const void* node) {
     return static_cast<const Node*>(node);
+}
+
+// An iterator at the end has no value to show and nowhere to step to.
+[[noreturn]] void throwAtTheEnd(bool boxGone) {
+    throw ArvexError(boxGone ? QStringLiteral("Box has already been closed.")
+                             : QStringLiteral("The iterator is at the end of the box's values."));
 }
 
 }  // namespace
@@ -29,7 +36,7 @@ ValuesView::Iterator::Iterator(const Keystore* keystore, const void* node)
 }
 
 ValuesView::Iterator::Iterator(const Iterator& other)
-    : keystore_(other.keystore_), node_(other.node_), left_(other.left_) {
+    : keystore_(other.keystore_), node_(other.node_), left_(other.left_), boxGone_(other.boxGone_) {
     if (keystore_ != nullptr) {
         keystore_->valueIterators().add(*this);
     }
@@ -43,6 +50,7 @@ ValuesView::Iterator& ValuesView::Iterator::operator=(const Iterator& other) {
         keystore_ = other.keystore_;
         node_ = other.node_;
         left_ = other.left_;
+        boxGone_ = other.boxGone_;
         if (keystore_ != nullptr) {
             keystore_->valueIterators().add(*this);
         }
@@ -57,10 +65,19 @@ ValuesView::Iterator::~Iterator() {
 }
 
 const Value& ValuesView::Iterator::operator*() const {
-    return node_ != nullptr ? nodeOf(node_)->value()->value() : left_->value();
+    if (node_ != nullptr) {
+        return nodeOf(node_)->value()->value();
+    }
+    if (left_ == nullptr) {
+        throwAtTheEnd(boxGone_);
+    }
+    return left_->value();
 }
 
 ValuesView::Iterator& ValuesView::Iterator::operator++() {
+    if (node_ == nullptr && left_ == nullptr) {
+        throwAtTheEnd(boxGone_);
+    }
     const void* const next = node_ != nullptr
                                  ? nodeOf(node_)->next()
                                  : keystore_->sortedFrames().firstNodeAfter(left_->key());

@@ -56,6 +56,8 @@ class RandomAccessFile {
     // Whether the file at this handle's path is still the open file, not deleted or replaced.
     QCoro::Task<bool> isStillAtItsPath();
     QCoro::Task<> close();
+    // The same close, done before it returns, for a caller that is off the event loop already.
+    void closeAtOnce();
 
   private:
     RandomAccessFile(QString path, int descriptor, std::int64_t position);

@@ -34,6 +34,12 @@ int flagsFor(RandomAccessFile::Mode mode) {
     return O_RDONLY;
 }
 
+void closeDescriptor(int descriptor, const QString& path) {
+    if (::close(descriptor) != 0) {
+        fail("Cannot close", path);
+    }
+}
+
 }  // namespace
 
 RandomAccessFile::RandomAccessFile(QString path, int descriptor, std::int64_t position)
@@ -171,12 +177,12 @@ QCoro::Task<bool> RandomAccessFile::isStillAtItsPath() {
 
 QCoro::Task<> RandomAccessFile::close() {
     const int descriptor = std::exchange(descriptor_, -1);
-    const auto closeDescriptor = [descriptor, path = path_] {
-        if (::close(descriptor) != 0) {
-            fail("Cannot close", path);
-        }
-    };
-    co_await runBlocking(closeDescriptor);
+    const auto closeIt = [descriptor, path = path_] { closeDescriptor(descriptor, path); };
+    co_await runBlocking(closeIt);
+}
+
+void RandomAccessFile::closeAtOnce() {
+    closeDescriptor(std::exchange(descriptor_, -1), path_);
 }
 
 }  // namespace arvex

@@ -22,6 +22,11 @@ struct FailingCalls::Arm {
     bool failed = false;
 };
 
+struct RenameWatch::Watch {
+    std::string path;
+    std::function<void()> observe;
+};
+
 }  // namespace arvex::testing
 
 namespace {
@@ -29,10 +34,13 @@ namespace {
 using arvex::testing::FailingCall;
 using Arm = arvex::testing::FailingCalls::Arm;
 
+using Watch = arvex::testing::RenameWatch::Watch;
+
 // Set by the test's thread, read by the pool threads that run the engine's file calls.
 struct Armed {
     std::mutex mutex;
     std::vector<std::shared_ptr<Arm>> arms;
+    std::vector<std::shared_ptr<Watch>> renameWatches;
 };
 
 Armed& armed() {
@@ -58,6 +66,23 @@ bool takeFailure(FailingCall call, const char* path) {
     return false;
 }
 
+// Runs the watches of a rename onto `to`, outside the lock: they may make calls of their own.
+void watchRename(const char* to) {
+    std::vector<std::shared_ptr<Watch>> watches;
+    {
+        Armed& state = armed();
+        const std::lock_guard lock(state.mutex);
+        for (const std::shared_ptr<Watch>& watch : state.renameWatches) {
+            if (watch->path == to) {
+                watches.push_back(watch);
+            }
+        }
+    }
+    for (const std::shared_ptr<Watch>& watch : watches) {
+        watch->observe();
+    }
+}
+
 template <class Function>
 Function next(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
@@ -70,6 +95,7 @@ using Open = int (*)(const char*, int, ...);
 extern "C" {
 
 int rename(const char* from, const char* to) {
+    watchRename(to);
     if (takeFailure(FailingCall::rename, to)) {
         errno = EIO;
         return -1;
@@ -139,6 +165,20 @@ FailingCalls::~FailingCalls() {
 bool FailingCalls::failed() const {
     const std::lock_guard lock(armed().mutex);
     return arm_->failed;
+}
+
+RenameWatch::RenameWatch(const QString& path, std::function<void()> observe)
+    : watch_(std::make_shared<Watch>(
+          Watch{QFile::encodeName(path).toStdString(), std::move(observe)})) {
+    Armed& state = armed();
+    const std::lock_guard lock(state.mutex);
+    state.renameWatches.push_back(watch_);
+}
+
+RenameWatch::~RenameWatch() {
+    Armed& state = armed();
+    const std::lock_guard lock(state.mutex);
+    std::erase(state.renameWatches, watch_);
 }
 
 }  // namespace arvex::testing

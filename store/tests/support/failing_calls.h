@@ -1,11 +1,13 @@
 #pragma once
 
 // Makes chosen calls of this process into the C library fail, for tests of what the engine does
-// when a file-system step fails half-way. The test binary's own rename, fsync, open and remove
-// stand in front of the C library's and pass every call that is not chosen on to it.
+// when a file-system step fails half-way, or watches them. The test binary's own rename, fsync,
+// open and remove stand in front of the C library's and pass every call that is not chosen on to
+// it.
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace arvex::testing {
@@ -33,6 +35,21 @@ class FailingCalls {
 
   private:
     std::shared_ptr<Arm> arm_;
+};
+
+// While it lives, every rename onto `path` first runs `observe`, on the thread that renames, with
+// the file that is about to be replaced still in place.
+class RenameWatch {
+  public:
+    RenameWatch(const QString& path, std::function<void()> observe);
+    ~RenameWatch();
+    RenameWatch(const RenameWatch&) = delete;
+    RenameWatch& operator=(const RenameWatch&) = delete;
+
+    struct Watch;
+
+  private:
+    std::shared_ptr<Watch> watch_;
 };
 
 }  // namespace arvex::testing

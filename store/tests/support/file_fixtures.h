@@ -43,18 +43,28 @@ inline Bytes textBytes(const char* text) {
     return Bytes(view.begin(), view.end());
 }
 
-// How many descriptors of this process are open on the file at `path`.
-inline int openDescriptorsOn(const QString& path) {
-    const QString file = QFileInfo(path).canonicalFilePath();
+// How many descriptors of this process show `target` as what they are open on.
+inline int descriptorsShowing(const QString& target) {
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     int count = 0;
     for (const QString& descriptor :
          descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFile::symLinkTarget(descriptors.filePath(descriptor)) == file) {
+        if (QFile::symLinkTarget(descriptors.filePath(descriptor)) == target) {
             ++count;
         }
     }
     return count;
+}
+
+// How many descriptors of this process are open on the file at `path`.
+inline int openDescriptorsOn(const QString& path) {
+    return descriptorsShowing(QFileInfo(path).canonicalFilePath());
+}
+
+// How many descriptors of this process are open on a file that was at `path`, an existing
+// file's path, before another file took its name.
+inline int openDescriptorsOnReplaced(const QString& path) {
+    return descriptorsShowing(QFileInfo(path).canonicalFilePath() + QStringLiteral(" (deleted)"));
 }
 
 }  // namespace arvex::testing
