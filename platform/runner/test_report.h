@@ -20,6 +20,9 @@ namespace tavrel::runner {
 //   click <name>                   on the first shown item of that name: scrolls it into
 //                                  view, then presses and releases the left mouse button on
 //                                  its centre
+//   clicks <name> <count> <x> <y>  on the first shown item of that name: presses and releases
+//                                  the left mouse button <count> times at (<x>, <y>) of the
+//                                  item, the second time as a double-click
 //   type <name> <text>             focuses it, selects all its text and types <text> over it
 //   enter <name>                   focuses it and presses Enter
 //   property <name> <path>         writes "property <name> <path> <value>" of the first shown
@@ -39,8 +42,8 @@ namespace tavrel::runner {
 //   resize <width> <height>        resizes the window as a person drags its border and writes
 //                                  "resized <width> <height>" after the first frame drawn at
 //                                  that size
-// and, after each command that gives input (click, type, enter, key, keys), once the first frame
-// after it has been swapped:
+// and, after each command that gives input (click, clicks, type, enter, key, keys), once the
+// first frame after it has been swapped:
 //   drawn <milliseconds> <command> the time from the input to that frame, for benchmarks; a
 //                                  later command before that frame takes its place
 // and, once no frame has come for 100 ms after such a command:
