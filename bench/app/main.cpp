@@ -124,15 +124,19 @@ void benchmarkPages(const std::vector<AdviceLogRecord>& records, const QString& 
 
     progress("CSV preview");
     CsvPreview preview;
+    std::vector<double> texts;
     const double seconds = medianSeconds(kRuns, [&] {
         preview = timeCsvPreview();
+        texts.push_back(preview.textSeconds);
         return preview.seconds;
     });
-    rows.push_back({QStringLiteral("CSV preview (`exportCsvPreview`)"), logs, seconds,
-                    QStringLiteral("text of %1 characters, %2 as UTF-8")
-                        .arg(grouped(static_cast<double>(preview.characters)),
-                             megabytes(static_cast<double>(preview.utf8Bytes))),
-                    below(seconds, kPreviewGoal)});
+    rows.push_back(
+        {QStringLiteral("CSV preview (`exportCsvPreview`)"), logs, seconds,
+         QStringLiteral("then the whole text, as a copy of all of it makes it: %1 "
+                        "(%2 characters, %3 as UTF-8)")
+             .arg(milliseconds(median(texts)), grouped(static_cast<double>(preview.characters)),
+                  megabytes(static_cast<double>(preview.utf8Bytes))),
+         below(seconds, kPreviewGoal)});
     closeLogBoxes();
 }
 

@@ -34,7 +34,7 @@ AdviceLogCsvRows AdviceLogCsvRows::ofStoredLogs() {
     logs->values.reserve(box->length());
     for (const arvex::Value& log : box->values()) {
         // Checked now, so that a log of another shape fails the rows before any is shown.
-        logs->fields.read(log);
+        logs->fields.check(log);
         logs->values.push_back(log);
     }
     AdviceLogCsvRows rows;
