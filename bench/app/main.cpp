@@ -1,9 +1,9 @@
 // The app-level benchmarks over 100,000 advice logs: the dashboard's reload, the settings
 // page's CSV preview, the start of the whole app in the Linux runner against a fresh start with
-// no boxes, and presses in the running app (the CSV preview with 10,000 and 100,000 logs, the
-// dashboard's "All"), each from the press to the frame after it. Each figure is the median of 5
-// runs. Prints the machine, then a Markdown table; progress goes to standard error. Runs under
-// Xvfb, as the runner needs a display:
+// no boxes, and presses in the running app (the CSV preview with 10,000, 100,000 and 400,000
+// logs, the dashboard's "All"), each from the press to the frame after it. Each figure is the
+// median of 5 runs. Prints the machine, then a Markdown table; progress goes to standard error.
+// Runs under Xvfb, as the runner needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench/app/app_bench
 
@@ -34,13 +34,15 @@ namespace {
 
 constexpr std::size_t kLogs = 100'000;
 constexpr std::size_t kFewerLogs = 10'000;
+constexpr std::size_t kMoreLogs = 400'000;
 constexpr int kRuns = 5;
 constexpr std::int64_t kDay = 86'400'000;
 constexpr double kReloadGoal = 0.050;
 constexpr double kPreviewGoal = 0.200;
-// In the running app, from the press to the frame after it.
-constexpr double kPreviewFrameGoal = 0.300;
-constexpr double kScrollFrameGoal = 0.100;
+// In the running app, from the press to the frame after it: 100 ms beyond one frame of a 60 Hz
+// screen, and a scroll key within two frames.
+constexpr double kPreviewFrameGoal = 0.100 + 1.0 / 60;
+constexpr double kScrollFrameGoal = 2.0 / 60;
 // 150 ms beyond one frame of a 60 Hz screen.
 constexpr double kDashboardFrameGoal = 0.150 + 1.0 / 60;
 
@@ -122,15 +124,19 @@ void benchmarkPages(const std::vector<AdviceLogRecord>& records, const QString& 
 
     progress("CSV preview");
     CsvPreview preview;
+    std::vector<double> texts;
     const double seconds = medianSeconds(kRuns, [&] {
         preview = timeCsvPreview();
+        texts.push_back(preview.textSeconds);
         return preview.seconds;
     });
-    rows.push_back({QStringLiteral("CSV preview (`exportCsvPreview`)"), logs, seconds,
-                    QStringLiteral("text of %1 characters, %2 as UTF-8")
-                        .arg(grouped(static_cast<double>(preview.characters)),
-                             megabytes(static_cast<double>(preview.utf8Bytes))),
-                    below(seconds, kPreviewGoal)});
+    rows.push_back(
+        {QStringLiteral("CSV preview (`exportCsvPreview`)"), logs, seconds,
+         QStringLiteral("then the whole text, as a copy of all of it makes it: %1 "
+                        "(%2 characters, %3 as UTF-8)")
+             .arg(milliseconds(median(texts)), grouped(static_cast<double>(preview.characters)),
+                  megabytes(static_cast<double>(preview.utf8Bytes))),
+         below(seconds, kPreviewGoal)});
     closeLogBoxes();
 }
 
@@ -215,6 +221,9 @@ void run() {
     const QTemporaryDir fewerHome;
     const QString fewerFolder = boxFolderOf(homeFolder(fewerHome));
     writeLogBoxes(fewerFolder, makeAdviceLogs(kFewerLogs));
+    const QTemporaryDir moreHome;
+    const QString moreFolder = boxFolderOf(homeFolder(moreHome));
+    writeLogBoxes(moreFolder, makeAdviceLogs(kMoreLogs));
 
     std::vector<Row> rows;
     benchmarkPages(records, boxFolder, rows);
@@ -226,6 +235,8 @@ void run() {
     benchmarkPreviewPress(fewerFolder, kFewerLogs, rows);
     progress("CSV preview in the app, 100,000 logs");
     benchmarkPreviewPress(boxFolder, kLogs, rows);
+    progress("CSV preview in the app, 400,000 logs");
+    benchmarkPreviewPress(moreFolder, kMoreLogs, rows);
     progress("dashboard All in the app");
     benchmarkDashboardPress(boxFolder, kLogs, rows);
     print(rows);

@@ -25,13 +25,16 @@ double timeDashboardReload(int days, std::int64_t nowMilliseconds) {
 CsvPreview timeCsvPreview() {
     Mvp04SettingsExportPageState state;
     const Stopwatch stopwatch;
-    // Nothing in the preview waits: the text is there when the handler returns.
+    // Nothing in the preview waits: the rows are there when the handler returns.
     state.exportCsvPreview();
     const double seconds = stopwatch.seconds();
-    if (state.csv().isEmpty()) {
+    const Stopwatch whole;
+    const QString text = state.csv();
+    const double textSeconds = whole.seconds();
+    if (text.isEmpty()) {
         throw std::logic_error("the CSV preview made no text");
     }
-    return {seconds, state.csv().size(), state.csv().toUtf8().size()};
+    return {seconds, textSeconds, text.size(), text.toUtf8().size()};
 }
 
 }  // namespace tavrel::bench

@@ -14,13 +14,16 @@ namespace tavrel::bench {
 double timeDashboardReload(int days, std::int64_t nowMilliseconds);
 
 struct CsvPreview {
+    // The press.
     double seconds = 0;
+    // Then the whole text, as a copy of all of it makes it, and its size.
+    double textSeconds = 0;
     qsizetype characters = 0;
     qsizetype utf8Bytes = 0;
 };
 
-// One press of the settings page's preview button on a state made beforehand, and the size of
-// the text it made.
+// One press of the settings page's preview button on a state made beforehand, then the whole
+// text of its rows.
 CsvPreview timeCsvPreview();
 
 }  // namespace tavrel::bench

@@ -1,8 +1,6 @@
 #include "records/settings_entry.h"
 
-#include "records/stored_number.h"
 #include "records/text_keyed_map.h"
-#include "records/type_error.h"
 
 #include <memory>
 #include <string>
@@ -45,31 +43,6 @@ arvex::MapRef settingsEntryWithTargets(const arvex::Value& stored, ScoreTargets 
     // A new map replaces the stored targets whole, dropping the home page's "fx".
     entry->set("scoreTargets", arvex::Map::make({{"gm", targets.gm}, {"op", targets.op}}));
     return entry;
-}
-
-ScoreTargets storedScoreTargets(const arvex::Box& prefs) {
-    // The settings entry's targets come first, since the settings page stores them there; a
-    // top-level map of targets is only read when the entry holds none.
-    arvex::Value targets;
-    const arvex::Value settings = prefs.get(settingsEntryKey);
-    if (settings.holds<arvex::MapRef>()) {
-        if (const arvex::Value* stored = settings.asMap()->find("scoreTargets")) {
-            targets = *stored;
-        }
-    }
-    if (targets.isNull()) {
-        targets = prefs.get("scoreTargets");
-    }
-    if (targets.isNull()) {
-        return defaultScoreTargets;
-    }
-    if (!targets.holds<arvex::MapRef>()) {
-        throw TypeError("The score targets are not a map: " + targets.toString().toStdString());
-    }
-    const arvex::Map& map = *targets.asMap();
-    return ScoreTargets{
-        storedNumberOr(map.find("gm"), defaultScoreTargets.gm, "The gross-margin target"),
-        storedNumberOr(map.find("op"), defaultScoreTargets.op, "The operating-margin target")};
 }
 
 }  // namespace tavrel

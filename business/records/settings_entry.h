@@ -1,6 +1,7 @@
 #pragma once
 
-#include "arvex/box.h"
+#include "records/score_targets.h"
+
 #include "arvex/value.h"
 
 #include <QString>
@@ -11,15 +12,6 @@ namespace tavrel {
 
 // The key of the settings entry in box "prefs".
 inline const QString settingsEntryKey = QStringLiteral("app");
-
-// The two margin targets, as fractions: "gm" the gross margin, "op" the operating margin.
-struct ScoreTargets {
-    double gm;
-    double op;
-};
-
-// The targets until the settings page stores others.
-inline constexpr ScoreTargets defaultScoreTargets{0.35, 0.10};
 
 // The settings entry as a save of the home page leaves it, made from what the entry holds
 // (`stored`, null when there is none) and the save's time stamp `ts`. A stored map keeps every
@@ -34,11 +26,5 @@ arvex::MapRef settingsEntryWithPin(const arvex::Value& stored, const QString& pi
 // The settings entry with `targets` under "scoreTargets", a new map {"gm", "op"} that replaces
 // the stored one whole. Throws as settingsEntryWithPin does.
 arvex::MapRef settingsEntryWithTargets(const arvex::Value& stored, ScoreTargets targets);
-
-// The targets that `prefs` holds: the settings entry's "scoreTargets", else a top-level
-// "scoreTargets" of the box, else the defaults; within a map of targets, a missing or null
-// target is its default. Throws TypeError when the targets are not a map or a target is not a
-// number.
-ScoreTargets storedScoreTargets(const arvex::Box& prefs);
 
 }  // namespace tavrel

@@ -57,13 +57,9 @@ TextKeyedFieldReader::TextKeyedFieldReader(std::vector<QString> names, const cha
 
 const std::vector<const arvex::Value*>& TextKeyedFieldReader::read(const arvex::Value& stored) {
     std::fill(fields_.begin(), fields_.end(), nullptr);
-    const arvex::Map* record = mapOrNull(stored, what_);
-    if (record == nullptr || record->empty()) {
+    const arvex::Map* record = checked(stored);
+    if (record == nullptr) {
         return fields_;
-    }
-    if (record->keys() != matchedKeys_) {
-        requireTextKeys(*record, what_);
-        match(record->keys());
     }
     for (std::size_t index = 0; index < names_.size(); ++index) {
         if (positions_[index] >= 0) {
@@ -71,6 +67,22 @@ const std::vector<const arvex::Value*>& TextKeyedFieldReader::read(const arvex::
         }
     }
     return fields_;
+}
+
+void TextKeyedFieldReader::check(const arvex::Value& stored) {
+    checked(stored);
+}
+
+const arvex::Map* TextKeyedFieldReader::checked(const arvex::Value& stored) {
+    const arvex::Map* record = mapOrNull(stored, what_);
+    if (record == nullptr || record->empty()) {
+        return nullptr;
+    }
+    if (record->keys() != matchedKeys_) {
+        requireTextKeys(*record, what_);
+        match(record->keys());
+    }
+    return record;
 }
 
 void TextKeyedFieldReader::match(const std::shared_ptr<const arvex::MapKeys>& keys) {

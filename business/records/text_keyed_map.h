@@ -25,8 +25,12 @@ class TextKeyedFieldReader {
     // By position, the stored value under each name, or nullptr for a missing key; it holds
     // until the next read. Checks and throws as copyTextKeyedMap does, without copying.
     const std::vector<const arvex::Value*>& read(const arvex::Value& stored);
+    // Checks and throws as read does, without looking at the values.
+    void check(const arvex::Value& stored);
 
   private:
+    // The map that `stored` holds, its keys checked and matched; nullptr for null or no keys.
+    const arvex::Map* checked(const arvex::Value& stored);
     void match(const std::shared_ptr<const arvex::MapKeys>& keys);
 
     std::vector<QString> names_;

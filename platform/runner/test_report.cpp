@@ -134,7 +134,7 @@ class TestReport : public QObject {
     // One command line of the test: "<verb> <objectName>[ <text>]".
     void run(const QString& command) {
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
-        for (const char* input : {"click", "hover", "type", "enter", "key", "keys"}) {
+        for (const char* input : {"click", "clicks", "hover", "type", "enter", "key", "keys"}) {
             if (verb == QLatin1String(input)) {
                 awaitFrameAfter(command);
             }
@@ -178,8 +178,8 @@ class TestReport : public QObject {
         }
         // A person taps and looks at only what is shown; a page below the top one may have an
         // item of the same name.
-        const bool shownOnly = verb == QLatin1String("click") || verb == QLatin1String("hover") ||
-                               verb == QLatin1String("property");
+        const bool shownOnly = verb == QLatin1String("click") || verb == QLatin1String("clicks") ||
+                               verb == QLatin1String("hover") || verb == QLatin1String("property");
         QQuickItem* item = findItem(window_->contentItem(), name, shownOnly);
         if (item == nullptr) {
             throw std::runtime_error("No item is named " + name.toStdString());
@@ -210,6 +210,8 @@ class TestReport : public QObject {
             QMouseEvent event(QEvent::MouseMove, centre, window_->mapToGlobal(centre), Qt::NoButton,
                               Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(window_, &event);
+        } else if (verb == QLatin1String("clicks")) {
+            clicks(item, argument);
         } else if (verb == QLatin1String("type")) {
             item->forceActiveFocus();
             QMetaObject::invokeMethod(item, "selectAll");
@@ -219,6 +221,30 @@ class TestReport : public QObject {
             key(Qt::Key_Return, QStringLiteral("\r"));
         } else {
             throw std::runtime_error("Unknown test command " + command.toStdString());
+        }
+    }
+
+    // "<count> <x> <y>": presses and releases the left mouse button `count` times at (x, y) of
+    // the item, the second press followed by a double-click, as the window system reports a
+    // person's double- and triple-clicks.
+    void clicks(QQuickItem* item, const QString& argument) {
+        const QStringList numbers = argument.split(QLatin1Char(' '));
+        if (numbers.size() != 3) {
+            throw std::runtime_error("Not a count and a place: " + argument.toStdString());
+        }
+        const QPointF at =
+            item->mapToScene(QPointF(numbers.at(1).toDouble(), numbers.at(2).toDouble()));
+        const auto send = [this, at](QEvent::Type type, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, window_->mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(window_, &event);
+        };
+        for (int click = 1; click <= numbers.at(0).toInt(); ++click) {
+            send(QEvent::MouseButtonPress, Qt::LeftButton);
+            if (click == 2) {
+                send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+            }
+            send(QEvent::MouseButtonRelease, Qt::NoButton);
         }
     }
 

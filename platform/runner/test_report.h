@@ -21,6 +21,9 @@ namespace tavrel::runner {
 //                                  view, then presses and releases the left mouse button on
 //                                  its centre
 //   click <name> right             the same with the right mouse button
+//   clicks <name> <count> <x> <y>  on the first shown item of that name: presses and releases
+//                                  the left mouse button <count> times at (<x>, <y>) of the
+//                                  item, the second time as a double-click
 //   hover <name>                   on the first shown item of that name: scrolls it into
 //                                  view and moves the mouse onto its centre, no button pressed
 //   type <name> <text>             focuses it, selects all its text and types <text> over it
@@ -44,8 +47,8 @@ namespace tavrel::runner {
 //   resize <width> <height>        resizes the window as a person drags its border and writes
 //                                  "resized <width> <height>" after the first frame drawn at
 //                                  that size
-// and, after each command that gives input (click, hover, type, enter, key, keys), once the first
-// frame after it has been swapped:
+// and, after each command that gives input (click, clicks, hover, type, enter, key, keys), once
+// the first frame after it has been swapped:
 //   drawn <milliseconds> <command> the time from the input to that frame, for benchmarks; a
 //                                  later command before that frame takes its place
 // and, once no frame has come for 100 ms after such a command:

@@ -16,9 +16,6 @@ Item {
     readonly property real labelColumn: 46
     readonly property real labelRow: 28
     readonly property real span: state.xEnd - state.xStart
-    // The plot's pixel columns: the lines get a few points for each.
-    readonly property int columns:
-        Math.max(1, Math.ceil(chart.plotArea.width * Screen.devicePixelRatio))
 
     // One axis label.
     component AxisLabel: Label {
@@ -26,37 +23,17 @@ Item {
         font.pixelSize: 11
     }
 
-    function fill() {
-        trend.state.fillChart(chart.series(0), chart.series(1), chart.series(2),
-                              chart.series(3), trend.columns);
-    }
-
-    onColumnsChanged: fill()
-
     TrendChartView {
         id: chart
         objectName: "trendChart"
 
         anchors.fill: parent
-        antialiasing: true
-        xMin: trend.state.xStart
-        xMax: trend.state.xEnd
-        // One grid line every grid step from the start.
-        xTickCount: trend.state.xTickCount
+        // The lines and the x range, with a grid line every grid step from the start.
+        state: trend.state
         gridColor: ColorScheme.outlineVariant
         plotArea: Qt.rect(trend.labelColumn, 8,
                           Math.max(1, width - trend.labelColumn - 8),
                           Math.max(1, height - 8 - trend.labelRow))
-
-        Component.onCompleted: trend.fill()
-    }
-
-    Connections {
-        target: trend.state
-
-        function onReloaded() {
-            trend.fill();
-        }
     }
 
     ChartTooltip {

@@ -4,8 +4,9 @@
 
 namespace tavrel {
 
-void setLinePen(QXYSeries& line, qreal width, const QList<qreal>& dashes) {
+void setLinePen(QXYSeries& line, qreal width, const QList<qreal>& dashes, const QColor& color) {
     QPen pen = line.pen();
+    pen.setColor(color);
     pen.setWidthF(width);
     if (dashes.isEmpty()) {
         pen.setStyle(Qt::SolidLine);

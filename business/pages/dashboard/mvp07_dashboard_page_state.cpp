@@ -5,9 +5,8 @@
 #include "pages/dashboard/monotone_curve.h"
 #include "pages/dashboard/pixel_columns.h"
 #include "pages/dashboard/touched_point.h"
-#include "records/advice_log.h"
-#include "records/app_boxes.h"
-#include "records/settings_entry.h"
+#include "records/logged_margins.h"
+#include "records/score_targets.h"
 #include "rules/amount_text.h"
 
 #include <QDate>
@@ -71,26 +70,18 @@ QVariantList Mvp07DashboardPageState::touchedPoints(double x, double distance) c
     return touched;
 }
 
-void Mvp07DashboardPageState::fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries* targetGm,
-                                        QXYSeries* targetOm, int columns) const {
-    if (gm == nullptr || om == nullptr || targetGm == nullptr || targetOm == nullptr) {
-        throw std::invalid_argument("The trend chart needs four lines.");
-    }
-    const std::array<QList<QPointF>, 4> lines = _lines();
+std::array<QList<QPointF>, 4> Mvp07DashboardPageState::chartLines(int columns) const {
+    std::array<QList<QPointF>, 4> lines = _lines();
     const ChartRange range = _range();
-    const auto drawn = [&](const QList<QPointF>& line) {
-        return monotoneCurve(pointsPerPixelColumn(line, range.xStart, range.xEnd, columns),
-                             curveSteps);
-    };
-    gm->replace(drawn(lines[0]));
-    om->replace(drawn(lines[1]));
-    targetGm->replace(lines[2]);
-    targetOm->replace(lines[3]);
+    // The margins; the target lines are drawn as they are.
+    for (QList<QPointF>* line : {&lines[0], &lines[1]}) {
+        *line = monotoneCurve(pointsPerPixelColumn(*line, range.xStart, range.xEnd, columns),
+                              curveSteps);
+    }
+    return lines;
 }
 
 void Mvp07DashboardPageState::_reload() {
-    const std::shared_ptr<arvex::Box> logs = adviceLogsBox();
-
     // Logs pass when they are strictly later than the start of the range. "All" starts at local
     // midnight of 1 January 1970, which lies before the epoch east of UTC.
     const std::int64_t startMicroseconds =
@@ -100,28 +91,18 @@ void Mvp07DashboardPageState::_reload() {
     // millisecond, rounded down.
     const std::int64_t startMilliseconds = millisecondsOf(startMicroseconds);
 
-    // The margins point into the box's index, which nothing changes during a reload.
-    std::vector<AdviceLogMargins> passed;
-    passed.reserve(logs->length());
-    AdviceLogMarginsReader reader;
-    for (const arvex::Value& log : logs->values()) {
-        const AdviceLogMargins margins = reader.read(log);
-        if (margins.ts > startMilliseconds) {
-            passed.push_back(margins);
-        }
-    }
-    std::sort(passed.begin(), passed.end(),
-              [](const AdviceLogMargins& a, const AdviceLogMargins& b) { return a.ts < b.ts; });
+    const LoggedMargins passed = LoggedMargins::savedAfter(startMilliseconds);
 
     _readTargets();
 
+    // A margin of another kind stops the reload at its log, with the points before it kept.
     gmPts_ = QList<Pt>();
     omPts_ = QList<Pt>();
     gmPts_.reserve(static_cast<qsizetype>(passed.size()));
     omPts_.reserve(static_cast<qsizetype>(passed.size()));
-    for (const AdviceLogMargins& log : passed) {
-        gmPts_.append(Pt{log.ts, log.grossMargin()});
-        omPts_.append(Pt{log.ts, log.operatingMargin()});
+    for (std::size_t index = 0; index < passed.size(); ++index) {
+        gmPts_.append(Pt{passed.ts(index), passed.grossMargin(index)});
+        omPts_.append(Pt{passed.ts(index), passed.operatingMargin(index)});
     }
     if (smooth_) {
         gmPts_ = _ma(gmPts_);
@@ -131,7 +112,7 @@ void Mvp07DashboardPageState::_reload() {
 }
 
 void Mvp07DashboardPageState::_readTargets() {
-    const ScoreTargets targets = storedScoreTargets(*prefsBox());
+    const ScoreTargets targets = storedScoreTargets();
     targetGm_ = targets.gm;
     targetOm_ = targets.op;
 }

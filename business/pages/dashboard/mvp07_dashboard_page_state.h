@@ -3,7 +3,7 @@
 #include "pages/common/system_clock.h"
 #include "pages/dashboard/chart_range.h"
 #include "pages/dashboard/date_format.h"
-#include "records/settings_entry.h"
+#include "records/score_targets.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QList>
@@ -12,7 +12,6 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtCharts/QXYSeries>
 
 #include <array>
 #include <cstdint>
@@ -21,8 +20,9 @@ namespace tavrel {
 
 // The state of the dashboard page: the chosen range and smoothing, the gross- and
 // operating-margin series of the advice logs in box "adviceLogs", and the two targets, all
-// rebuilt by a reload at creation and at every chip tap. The page makes one each time it is
-// shown; it goes with the page. The boxes are read, never written.
+// rebuilt by a reload at creation and at every chip tap, and the chart's lines made of them. The
+// page makes one each time it is shown; it goes with the page. The boxes are read, never
+// written.
 class Mvp07DashboardPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -41,6 +41,13 @@ class Mvp07DashboardPageState : public QObject {
     Q_PROPERTY(QVariantMap omSummary READ omSummary NOTIFY reloaded)
 
   public:
+    // One chart point: `t` is the log's instant in milliseconds since the epoch, a local
+    // date-time that shows the dates of the local time zone; `v` a margin as a fraction.
+    struct Pt {
+        std::int64_t t;
+        double v;
+    };
+
     // Reloads at once: the boxes "adviceLogs" and "prefs" must be open. A reload that these
     // entry points start hands its error to the toolkit's handler of uncaught errors.
     explicit Mvp07DashboardPageState(QObject* parent = nullptr);
@@ -54,6 +61,9 @@ class Mvp07DashboardPageState : public QObject {
     int xTickCount() const { return _range().tickCount; }
     double targetGm() const { return targetGm_; }
     double targetOm() const { return targetOm_; }
+    // The two series, in ascending time, with the same times.
+    const QList<Pt>& gmPts() const { return gmPts_; }
+    const QList<Pt>& omPts() const { return omPts_; }
     QVariantMap gmSummary() const { return _summary(gmPts_).toMap(); }
     QVariantMap omSummary() const { return _summary(omPts_).toMap(); }
 
@@ -76,25 +86,16 @@ class Mvp07DashboardPageState : public QObject {
     // margin, their targets, in this order), its data point nearest to `x` when that lies
     // within `distance` of it.
     Q_INVOKABLE QVariantList touchedPoints(double x, double distance) const;
-    // Puts the series, drawn as monotone curves, and the two target lines into the chart's four
-    // lines, in one step each. A plot `columns` pixels wide gets at most four points of a series
-    // for each pixel column, its extremes among them.
-    Q_INVOKABLE void fillChart(QXYSeries* gm, QXYSeries* om, QXYSeries* targetGm,
-                               QXYSeries* targetOm, int columns) const;
+    // The chart's four lines as drawn on a plot `columns` pixels wide: the two series as
+    // monotone curves through at most four of their points for each pixel column, their
+    // extremes among them, then the two target lines across the x range.
+    // REQUIRES: columns >= 1, else std::invalid_argument.
+    std::array<QList<QPointF>, 4> chartLines(int columns) const;
 
   signals:
     void reloaded();
 
   private:
-    friend class Mvp07DashboardPageStateTest;
-
-    // One chart point: `t` is the log's instant in milliseconds since the epoch, a local
-    // date-time that shows the dates of the local time zone; `v` a margin as a fraction.
-    struct Pt {
-        std::int64_t t;
-        double v;
-    };
-
     // "min", "avg" and "max", in this order.
     struct Summary {
         QString min;

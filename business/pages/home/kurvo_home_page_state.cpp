@@ -2,9 +2,7 @@
 
 #include "pages/common/system_clock.h"
 #include "pages/common/unawaited.h"
-#include "records/advice_log.h"
-#include "records/app_boxes.h"
-#include "records/settings_entry.h"
+#include "records/advice_log_save.h"
 #include "rules/advice_engine.h"
 #include "rules/amount_text.h"
 #include "rules/fixed_point.h"
@@ -16,6 +14,7 @@
 #include <string>
 
 namespace tavrel {
+
 KurvoHomePageState::KurvoHomePageState(QObject* parent)
     : QObject(parent),
       salesCtrl_(new TextController(fixedPoint(sales_, 0), this)),
@@ -75,15 +74,9 @@ void KurvoHomePageState::save() {
 }
 
 QCoro::Task<> KurvoHomePageState::_saveToArvex() {
-    const std::shared_ptr<arvex::Box> logs = adviceLogsBox();
-    const std::shared_ptr<arvex::Box> prefs = prefsBox();
     const std::int64_t ts = millisecondsOf(clock_());
-    const arvex::MapRef log =
-        makeAdviceLog(ts, tone_, AdviceInput{sales_, cogs_, labor_, expense_});
     const QPointer<KurvoHomePageState> self(this);
-
-    co_await logs->put(adviceLogKey(ts, tone_), log);
-    co_await prefs->put(settingsEntryKey, settingsEntryAfterSave(prefs->get(settingsEntryKey), ts));
+    co_await saveAdviceLog(ts, tone_, AdviceInput{sales_, cogs_, labor_, expense_});
     if (self) {
         emit self->snackBarMessage(QStringLiteral("Arvex（adviceLogs）に保存しました。"));
     }

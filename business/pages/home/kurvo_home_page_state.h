@@ -78,8 +78,6 @@ class KurvoHomePageState : public QObject {
     void snackBarMessage(const QString& text);
 
   private:
-    friend class KurvoHomePageStateTest;
-
     KpiMap _kpi() const;
     QString _advice() const;
     void _apply();

@@ -32,8 +32,6 @@ class Mvp06ReportPageState : public QObject {
     void snackBarMessage(const QString& text);
 
   private:
-    friend class Mvp06ReportPageStateTest;
-
     // Busy for 600 ms, then idle with the message "<label>: not implemented (stub).". When the
     // state is gone by then, it ends without a word.
     QCoro::Task<> _fake(QString label);

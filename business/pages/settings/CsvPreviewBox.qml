@@ -7,9 +7,11 @@ import Tavrel.Components
 import Tavrel.Theme
 
 // The CSV preview box: a thin rounded border around the rows of the text, one row per line. Only
-// the rows in view are laid out, so that a long text shows at once; the rows scroll up and down
-// and sideways. The text is selected with the mouse (a drag, Shift with a press) or the keyboard
-// (Ctrl+A, Shift with the arrow and page keys) and copied with Ctrl+C, character for character.
+// the rows in view are made and laid out, so that a long text shows at once; the rows scroll up
+// and down and sideways. The text is selected with the mouse (a drag, Shift with a press, a
+// double-click for a cell's word, a triple-click for its row) or the keyboard (Ctrl+A, Shift
+// with the arrow and page keys) and copied with Ctrl+C, character for character. The selection
+// is kept as places (a row and a column), so that nothing here measures the whole text.
 Rectangle {
     id: box
 
@@ -52,10 +54,11 @@ Rectangle {
         // Moves the selection's cursor by rows and shows its row. Nothing selected and the
         // cursor out of view, the selection starts at the first row in view.
         function extendByRows(rows) {
-            if (selectionStart === selectionEnd && !shows(preview.rows.rowAt(selectionEnd))) {
+            const empty = selectionStartRow === selectionEndRow
+                          && selectionStartColumn === selectionEndColumn;
+            if (empty && !shows(selectionEndRow)) {
                 const top = Math.max(0, view.indexAt(view.contentX, view.contentY));
-                const start = preview.rows.rowStart(top);
-                select(start, start);
+                select(top, 0, top, 0);
             }
             const row = preview.selectRows(rows);
             if (row < view.count) {
@@ -95,10 +98,10 @@ Rectangle {
             } else if (event.matches(StandardKey.Copy)) {
                 preview.copy();
             } else if (event.matches(StandardKey.SelectStartOfDocument)) {
-                preview.selectTo(0);
+                preview.selectTo(0, 0);
                 view.positionViewAtBeginning();
             } else if (event.matches(StandardKey.SelectEndOfDocument)) {
-                preview.selectTo(preview.length);
+                preview.selectTo(view.count, 0);
                 view.positionViewAtEnd();
             } else if (shiftOnly && event.key in rowMoves) {
                 preview.extendByRows(rowMoves[event.key]);
@@ -118,14 +121,6 @@ Rectangle {
             font.pixelSize: 14
         }
 
-        // The longest row sets the sideways scrolling before it is shown; a wider row grows it
-        // once it is.
-        TextMetrics {
-            id: longest
-            font.pixelSize: 14
-            text: preview.rows.longestRow
-        }
-
         Label {
             objectName: "csvPreviewPlaceholder"
             visible: view.count === 0
@@ -138,6 +133,7 @@ Rectangle {
             id: view
             objectName: "csvPreviewRows"
 
+            // The widest row laid out so far sets the sideways scrolling.
             property real widest: 0
 
             anchors.fill: parent
@@ -145,7 +141,7 @@ Rectangle {
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.AutoFlickDirection
-            contentWidth: Math.max(width, widest, Math.ceil(longest.advanceWidth))
+            contentWidth: Math.max(width, widest)
             ScrollBar.vertical: ScrollBar {}
             ScrollBar.horizontal: ScrollBar {}
 
@@ -161,17 +157,18 @@ Rectangle {
                 id: row
 
                 required property string display
-                required property double start
+                required property int index
 
                 // The part of the selection in this row. The row's own length would change
                 // with every selection: a selection tells the text that it changed.
-                readonly property int selectedFrom:
-                    Math.max(0, Math.min(display.length, preview.selectionStart - start))
-                readonly property int selectedTo:
-                    Math.max(0, Math.min(display.length, preview.selectionEnd - start))
+                readonly property int selectedFrom: preview.selectionStartRow < index ? 0
+                    : preview.selectionStartRow === index ? preview.selectionStartColumn
+                    : display.length
+                readonly property int selectedTo: preview.selectionEndRow > index ? display.length
+                    : preview.selectionEndRow === index ? preview.selectionEndColumn : 0
 
                 function showSelection() {
-                    select(selectedFrom, selectedTo);
+                    select(selectedFrom, Math.max(selectedFrom, selectedTo));
                 }
 
                 objectName: "csvPreviewRow"
@@ -202,16 +199,31 @@ Rectangle {
         MouseArea {
             id: pointer
 
-            // The place in the text under (x, y) of the view, kept inside the view.
-            function offsetAt(x, y) {
+            // A press soon after a double-click near it is a triple-click, as in a text view.
+            property double doubleClickedAt: -Infinity
+            property point doubleClickPoint
+            // 1 for a press, 2 after a double-click, 3 after a triple-click: the drag of a
+            // press alone moves the cursor.
+            property int clicks: 1
+
+            // The place in the text under (x, y) of the view, kept inside the view: a row and a
+            // column in it.
+            function placeAt(x, y) {
                 const inside = (value, length) => Math.max(0, Math.min(length - 1, value));
                 const contentX = inside(x, view.width) + view.contentX;
                 const contentY = inside(y, view.height) + view.contentY;
                 const row = view.itemAt(contentX, contentY);
                 if (row === null) {
-                    return contentY < view.originY ? 0 : preview.length;
+                    return contentY < view.originY ? {row: 0, column: 0}
+                                                   : {row: view.count, column: 0};
                 }
-                return row.start + row.positionAt(contentX - row.x, contentY - row.y);
+                return {row: row.index, column: row.positionAt(contentX - row.x, contentY - row.y)};
+            }
+
+            function isTripleClick(mouse) {
+                return Date.now() - doubleClickedAt < Qt.styleHints.mouseDoubleClickInterval
+                       && Math.abs(mouse.x - doubleClickPoint.x) + Math.abs(mouse.y - doubleClickPoint.y)
+                          < Qt.styleHints.startDragDistance;
             }
 
             parent: view
@@ -221,24 +233,44 @@ Rectangle {
 
             onPressed: mouse => {
                 preview.forceActiveFocus(Qt.MouseFocusReason);
-                const at = offsetAt(mouse.x, mouse.y);
-                if ((mouse.modifiers & Qt.ShiftModifier) !== 0) {
-                    preview.selectTo(at);
+                const at = placeAt(mouse.x, mouse.y);
+                if (isTripleClick(mouse)) {
+                    clicks = 3;
+                    doubleClickedAt = -Infinity;
+                    preview.selectRow(at.row);
+                } else if ((mouse.modifiers & Qt.ShiftModifier) !== 0) {
+                    clicks = 1;
+                    preview.selectTo(at.row, at.column);
                 } else {
-                    preview.select(at, at);
+                    clicks = 1;
+                    preview.select(at.row, at.column, at.row, at.column);
                 }
             }
-            onPositionChanged: mouse => preview.selectTo(offsetAt(mouse.x, mouse.y))
+            onDoubleClicked: mouse => {
+                clicks = 2;
+                doubleClickedAt = Date.now();
+                doubleClickPoint = Qt.point(mouse.x, mouse.y);
+                const at = placeAt(mouse.x, mouse.y);
+                preview.selectWord(at.row, at.column);
+            }
+            onPositionChanged: mouse => {
+                if (clicks === 1) {
+                    const at = placeAt(mouse.x, mouse.y);
+                    preview.selectTo(at.row, at.column);
+                }
+            }
         }
 
         // A drag above or below the box scrolls the rows on and selects them.
         Timer {
             interval: 50
             repeat: true
-            running: pointer.pressed && (pointer.mouseY < 0 || pointer.mouseY >= view.height)
+            running: pointer.pressed && pointer.clicks === 1
+                     && (pointer.mouseY < 0 || pointer.mouseY >= view.height)
             onTriggered: {
                 preview.scrollBy(0, pointer.mouseY < 0 ? -preview.line : preview.line);
-                preview.selectTo(pointer.offsetAt(pointer.mouseX, pointer.mouseY));
+                const at = pointer.placeAt(pointer.mouseX, pointer.mouseY);
+                preview.selectTo(at.row, at.column);
             }
         }
 

@@ -1,5 +1,7 @@
 #include "pages/settings/csv_preview.h"
 
+#include "rules/csv_word.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -22,52 +24,96 @@ void CsvPreview::setRows(CsvRowModel* rows) {
 }
 
 void CsvPreview::_rowsReset() {
-    anchor_ = 0;
-    cursor_ = 0;
+    anchor_ = Place();
+    cursor_ = Place();
     emit rowsChanged();
     emit selectionChanged();
 }
 
 QString CsvPreview::selectedText() const {
-    return text().mid(selectionStart(), selectionEnd() - selectionStart());
+    const Place from = start();
+    const Place to = end();
+    if (from == to) {
+        return QString();
+    }
+    // All of it is the text that the rows keep once made.
+    if (from == Place() && to == Place{rowCount(), 0}) {
+        return rows_->text();
+    }
+    if (from.row == to.row) {
+        return rows_->row(from.row).mid(from.column, to.column - from.column);
+    }
+    QString selected = rows_->row(from.row).mid(from.column) + u'\n';
+    for (int row = from.row + 1; row < to.row; ++row) {
+        selected += rows_->row(row);
+        selected += u'\n';
+    }
+    if (to.row < rowCount()) {
+        selected += rows_->row(to.row).left(to.column);
+    }
+    return selected;
 }
 
-void CsvPreview::select(qint64 anchor, qint64 cursor) {
-    anchor = inText(anchor);
-    cursor = inText(cursor);
+void CsvPreview::select(int anchorRow, int anchorColumn, int cursorRow, int cursorColumn) {
+    selectPlaces(placeAt(anchorRow, anchorColumn), placeAt(cursorRow, cursorColumn));
+}
+
+void CsvPreview::selectTo(int row, int column) {
+    selectPlaces(anchor_, placeAt(row, column));
+}
+
+void CsvPreview::selectAll() {
+    selectPlaces(Place(), textEnd());
+}
+
+int CsvPreview::selectRows(int rows) {
+    const int row = static_cast<int>(
+        std::clamp<qint64>(static_cast<qint64>(cursor_.row) + rows, 0, rowCount()));
+    selectPlaces(anchor_, Place{row, 0});
+    return row;
+}
+
+void CsvPreview::selectWord(int row, int column) {
+    const Place at = placeAt(row, column);
+    if (at.row == rowCount()) {
+        selectPlaces(at, at);
+        return;
+    }
+    const TextSpan word = csvWordAt(rows_->row(at.row), at.column);
+    selectPlaces(Place{at.row, word.start}, Place{at.row, word.end});
+}
+
+void CsvPreview::selectRow(int row) {
+    const Place at = placeAt(row, 0);
+    selectPlaces(at, at.row == rowCount() ? at : Place{at.row + 1, 0});
+}
+
+void CsvPreview::copy() const {
+    if (start() != end()) {
+        QGuiApplication::clipboard()->setText(selectedText());
+    }
+}
+
+CsvPreview::Place CsvPreview::placeAt(int row, qsizetype column) const {
+    if (row >= rowCount()) {
+        return Place{rowCount(), 0};
+    }
+    if (row < 0) {
+        return Place();
+    }
+    return Place{row, std::clamp<qsizetype>(column, 0, rows_->rowLength(row))};
+}
+
+qint64 CsvPreview::offsetOf(Place place) const {
+    return rows_ != nullptr ? rows_->rowStart(place.row) + place.column : 0;
+}
+
+void CsvPreview::selectPlaces(Place anchor, Place cursor) {
     if (anchor != anchor_ || cursor != cursor_) {
         anchor_ = anchor;
         cursor_ = cursor;
         emit selectionChanged();
     }
-}
-
-void CsvPreview::selectTo(qint64 cursor) {
-    select(anchor_, cursor);
-}
-
-void CsvPreview::selectAll() {
-    select(0, length());
-}
-
-int CsvPreview::selectRows(int rows) {
-    if (rows_ == nullptr) {
-        return 0;
-    }
-    const qint64 target = static_cast<qint64>(rows_->rowAt(cursor_)) + rows;
-    const int row = static_cast<int>(std::clamp<qint64>(target, 0, rows_->rowCount()));
-    selectTo(rows_->rowStart(row));
-    return row;
-}
-
-void CsvPreview::copy() const {
-    if (selectionStart() != selectionEnd()) {
-        QGuiApplication::clipboard()->setText(selectedText());
-    }
-}
-
-qint64 CsvPreview::inText(qint64 offset) const {
-    return std::clamp<qint64>(offset, 0, length());
 }
 
 }  // namespace tavrel

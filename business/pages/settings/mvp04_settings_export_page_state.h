@@ -21,7 +21,8 @@ class Mvp04SettingsExportPageState : public QObject {
     Q_PROPERTY(TextController* pinCtrl READ pinCtrl CONSTANT)
     Q_PROPERTY(TextController* gmCtrl READ gmCtrl CONSTANT)
     Q_PROPERTY(TextController* omCtrl READ omCtrl CONSTANT)
-    // The CSV text of the last preview; empty until the first one.
+    // The CSV text of the last preview; empty until the first one. The preview shows its rows,
+    // made one by one as they come into view: the whole text is made only when this is read.
     Q_PROPERTY(QString csv READ csv NOTIFY csvChanged)
     // The rows of `csv`, for the preview's list.
     Q_PROPERTY(CsvRowModel* csvRows READ csvRows CONSTANT)
@@ -47,13 +48,11 @@ class Mvp04SettingsExportPageState : public QObject {
     void snackBarMessage(const QString& text);
 
   private:
-    friend class Mvp04SettingsExportPageStateTest;
-
     // Stores the record of the trimmed PIN text under "pin" of the settings entry.
     QCoro::Task<> _savePin();
     // Stores the two targets as the entry's "scoreTargets" {"gm", "op"}.
     QCoro::Task<> _saveTargets();
-    // Makes `csv` of every advice log in key order. Nothing in it waits.
+    // Makes the rows of `csv`, one for every advice log in key order. Nothing in it waits.
     QCoro::Task<> _exportCsvPreview();
     void _snack(const QString& text);
 

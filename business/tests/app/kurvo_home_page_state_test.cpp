@@ -16,12 +16,16 @@
 
 #include <cstdint>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 namespace tavrel {
 
 using arvex::testing::runTask;
+
+namespace {
+
+using testing::ReportedErrors;
+using testing::runEventsUntil;
 
 class KurvoHomePageStateTest : public testing::AppBoxesTest {
   protected:
@@ -30,17 +34,20 @@ class KurvoHomePageStateTest : public testing::AppBoxesTest {
         state_.setClock([this] { return now_; });
     }
 
+    // Presses "Arvex に保存" at `microseconds` and waits until the save has shown its message
+    // or reported its error.
     void saveAt(std::int64_t microseconds) {
         now_ = microseconds;
-        runTask(state_._saveToArvex());
+        const qsizetype ended = sent_.count() + errors_.count();
+        state_.save();
+        ASSERT_TRUE(runEventsUntil([&] { return sent_.count() + errors_.count() > ended; }));
     }
-    void apply() { state_._apply(); }
 
     std::int64_t now_ = 0;
     KurvoHomePageState state_;
+    QSignalSpy sent_{&state_, &KurvoHomePageState::snackBarMessage};
+    ReportedErrors errors_;
 };
-
-namespace {
 
 using testing::keysOf;
 using testing::textsOf;
@@ -68,7 +75,7 @@ TEST_F(KurvoHomePageStateTest, ApplyReadsEveryFieldAndLeavesTheTextsAsTyped) {
     type(state_.salesCtrl(), "");
     type(state_.cogsCtrl(), "2,000,000");
     type(state_.laborCtrl(), "-5");
-    apply();
+    state_.apply();
 
     EXPECT_EQ(state_.sales(), 1000000);  // an empty field keeps the amount
     EXPECT_EQ(state_.cogs(), 2000000);
@@ -90,7 +97,7 @@ TEST_F(KurvoHomePageStateTest, HalfwayMarginsRoundAwayFromZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expense);
         type(state_.expenseCtrl(), c.expense);
-        apply();
+        state_.apply();
         const QString margin = QString::fromUtf8(c.margin);
         EXPECT_EQ(state_.operatingMarginText(), margin);
         EXPECT_TRUE(state_.advice().contains("OM " + margin)) << state_.advice().toStdString();
@@ -110,7 +117,6 @@ TEST_F(KurvoHomePageStateTest, ToneChangesOnlyTheAdvice) {
 }
 
 TEST_F(KurvoHomePageStateTest, DrySaveStoresTheLogInOrderAndTheDefaultSettings) {
-    const QSignalSpy sent(&state_, &KurvoHomePageState::snackBarMessage);
     state_.setToneIndex(0);
     saveAt(1735689600000999);  // the microseconds are dropped
 
@@ -145,7 +151,7 @@ TEST_F(KurvoHomePageStateTest, DrySaveStoresTheLogInOrderAndTheDefaultSettings) 
     EXPECT_EQ(*targets->find("fx"), arvex::Value(0));
     EXPECT_EQ(*settings->find("updatedAt"), arvex::Value(std::int64_t{1735689600000}));
 
-    EXPECT_EQ(textsOf(sent), std::vector<QString>{QString::fromUtf8(saved)});
+    EXPECT_EQ(textsOf(sent_), std::vector<QString>{QString::fromUtf8(saved)});
 }
 
 TEST_F(KurvoHomePageStateTest, SaveStoresTheAmountsLastAppliedNotTheFieldTexts) {
@@ -159,7 +165,7 @@ TEST_F(KurvoHomePageStateTest, SaveStoresTheAmountsLastAppliedNotTheFieldTexts) 
 
 TEST_F(KurvoHomePageStateTest, ZeroSalesStoreZeroMarginsAndScore) {
     type(state_.salesCtrl(), "0");
-    apply();
+    state_.apply();
     saveAt(5000);
 
     const arvex::MapRef log = logs_->get(QStringLiteral("5_gentle")).asMap();
@@ -208,16 +214,19 @@ TEST_F(KurvoHomePageStateTest, SettingsThatAreNotAMapAreReplacedByTheDefaults) {
 }
 
 TEST_F(KurvoHomePageStateTest, FailedLogWriteShowsNothingAndWritesNoSettings) {
-    const QSignalSpy sent(&state_, &KurvoHomePageState::snackBarMessage);
     {
         const arvex::testing::FileSizeLimit limit(0);
         ASSERT_TRUE(limit.ok());
-        EXPECT_THROW(saveAt(3000), std::system_error);
+        saveAt(3000);
     }
 
+    // The write's own error goes to the handler of uncaught errors.
+    ASSERT_EQ(errors_.count(), 1);
+    EXPECT_TRUE(errors_.texts()[0].contains(QStringLiteral("File too large")))
+        << errors_.texts()[0].toStdString();
     EXPECT_EQ(logs_->length(), 0u);
     EXPECT_TRUE(prefs_->get("app").isNull());
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(sent_.isEmpty());
 }
 
 }  // namespace

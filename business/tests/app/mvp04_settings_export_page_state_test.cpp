@@ -23,22 +23,28 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 namespace tavrel {
 
 using arvex::testing::runTask;
 
+namespace {
+
+using testing::ReportedErrors;
+using testing::runEventsUntil;
+
 class Mvp04SettingsExportPageStateTest : public testing::AppBoxesTest {
   protected:
-    static QCoro::Task<> startSavePin(Mvp04SettingsExportPageState& state) {
-        return state._savePin();
+    // Presses a save button and waits until its save has shown its message or reported its
+    // error.
+    void press(void (Mvp04SettingsExportPageState::*button)()) {
+        const qsizetype ended = sent_.count() + errors_.count();
+        (state_.*button)();
+        ASSERT_TRUE(runEventsUntil([&] { return sent_.count() + errors_.count() > ended; }));
     }
-    QCoro::Task<> startSaveTargets() { return state_._saveTargets(); }
-    void savePin() { runTask(startSavePin(state_)); }
-    void saveTargets() { runTask(startSaveTargets()); }
-    void exportCsvPreview() { runTask(state_._exportCsvPreview()); }
+    void savePin() { press(&Mvp04SettingsExportPageState::savePin); }
+    void saveTargets() { press(&Mvp04SettingsExportPageState::saveTargets); }
 
     arvex::MapRef entry() const {
         const arvex::Value stored = prefs_->get("app");
@@ -47,9 +53,9 @@ class Mvp04SettingsExportPageStateTest : public testing::AppBoxesTest {
     }
 
     Mvp04SettingsExportPageState state_;
+    QSignalSpy sent_{&state_, &Mvp04SettingsExportPageState::snackBarMessage};
+    ReportedErrors errors_;
 };
-
-namespace {
 
 using testing::keysOf;
 using testing::sameDouble;
@@ -113,14 +119,13 @@ TEST_F(Mvp04SettingsExportPageStateTest, StartsFromTheDefaultsWhateverIsStored) 
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, PinIntoEmptyPrefsStoresOnlyTheRecordOfTheTrimmedPin) {
-    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     type(state_.pinCtrl(), " \t1234\u3000");
     savePin();
 
     const arvex::MapRef stored = entry();
     EXPECT_EQ(keysOf(stored), std::vector<QString>{"pin"});
     EXPECT_TRUE(isRecordOf(*stored->find("pin"), QStringLiteral("1234")));
-    EXPECT_EQ(textsOf(sent), std::vector<QString>{pinSaved});
+    EXPECT_EQ(textsOf(sent_), std::vector<QString>{pinSaved});
     // The field keeps what was typed.
     EXPECT_EQ(state_.pinCtrl()->text(), QString::fromUtf8(" \t1234\u3000"));
 }
@@ -151,7 +156,6 @@ TEST_F(Mvp04SettingsExportPageStateTest, TargetsAreParsedOrFallBackAndStoredAsDo
         {"", "  ", 0.35, 0.1},      {"35%", "0x1", 0.35, 0.1},  {"+Infinity", ".5", infinity, 0.5},
         {"5.", "1e", 5.0, 0.1},     {"2", "-0", 2.0, -0.0},
     };
-    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.gmText) + " / " + c.omText);
         type(state_.gmCtrl(), c.gmText);
@@ -167,7 +171,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, TargetsAreParsedOrFallBackAndStoredAsDo
         EXPECT_TRUE(sameDouble(targets->find("gm")->asDouble(), c.gm));
         EXPECT_TRUE(sameDouble(targets->find("op")->asDouble(), c.op));
     }
-    EXPECT_EQ(textsOf(sent), std::vector<QString>(std::size(cases), targetsSaved));
+    EXPECT_EQ(textsOf(sent_), std::vector<QString>(std::size(cases), targetsSaved));
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, SavesAfterAHomeSaveKeepTheOtherKeysInPlace) {
@@ -205,20 +209,18 @@ TEST_F(Mvp04SettingsExportPageStateTest, SavesAfterAHomeSaveKeepTheOtherKeysInPl
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, SavesStartedTogetherBothEndUpInTheEntry) {
-    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     type(state_.pinCtrl(), "2468");
     type(state_.gmCtrl(), "0.45");
     // The targets are written while the PIN's key is still being derived.
-    QCoro::Task<> pin = startSavePin(state_);
-    QCoro::Task<> targets = startSaveTargets();
-    runTask(std::move(targets));
-    runTask(std::move(pin));
+    state_.savePin();
+    state_.saveTargets();
+    ASSERT_TRUE(runEventsUntil([&] { return sent_.count() + errors_.count() == 2; }));
 
     const arvex::MapRef stored = entry();
     EXPECT_EQ(keysOf(stored), (std::vector<QString>{"scoreTargets", "pin"}));
     EXPECT_TRUE(isRecordOf(*stored->find("pin"), QStringLiteral("2468")));
     EXPECT_EQ(*stored->find("scoreTargets")->asMap()->find("gm"), arvex::Value(0.45));
-    EXPECT_EQ(textsOf(sent), (std::vector<QString>{targetsSaved, pinSaved}));
+    EXPECT_EQ(textsOf(sent_), (std::vector<QString>{targetsSaved, pinSaved}));
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, EntryThatIsNotATextKeyedMapFailsBothSavesBeforeWriting) {
@@ -228,62 +230,68 @@ TEST_F(Mvp04SettingsExportPageStateTest, EntryThatIsNotATextKeyedMapFailsBothSav
         arvex::List::make(arvex::ElementType::any, {"pin"}),
         arvex::Map::make({{"pin", nullptr}, {7, "seven"}}),
     };
-    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     for (const arvex::Value& stored : broken) {
         SCOPED_TRACE(stored.toString().toStdString());
         runTask(prefs_->put("app", stored));
+        const qsizetype before = errors_.count();
 
-        EXPECT_THROW(savePin(), std::invalid_argument);
-        EXPECT_THROW(saveTargets(), std::invalid_argument);
+        savePin();
+        saveTargets();
+        ASSERT_EQ(errors_.count(), before + 2);
+        for (const QString& error : errors_.texts().mid(before)) {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("The settings entry ")))
+                << error.toStdString();
+        }
         EXPECT_EQ(prefs_->get("app"), stored);
         EXPECT_EQ(prefs_->length(), 1u);
     }
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(sent_.isEmpty());
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, FailedWriteShowsNothingAndLeavesNoEntry) {
-    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     {
         const arvex::testing::FileSizeLimit limit(0);
         ASSERT_TRUE(limit.ok());
-        EXPECT_THROW(saveTargets(), std::system_error);
+        saveTargets();
     }
 
+    ASSERT_EQ(errors_.count(), 1);
+    EXPECT_TRUE(errors_.texts()[0].contains(QStringLiteral("File too large")))
+        << errors_.texts()[0].toStdString();
     EXPECT_TRUE(prefs_->get("app").isNull());
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(sent_.isEmpty());
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, SaveOutlivesItsPageButSendsNoMessage) {
     auto* closing = new Mvp04SettingsExportPageState;
     const QSignalSpy sent(closing, &Mvp04SettingsExportPageState::snackBarMessage);
     type(closing->pinCtrl(), "1357");
-    QCoro::Task<> saving = startSavePin(*closing);
+    closing->savePin();
     delete closing;
-    runTask(std::move(saving));
+    ASSERT_TRUE(runEventsUntil([&] { return prefs_->get("app").holds<arvex::MapRef>(); }));
 
     EXPECT_TRUE(isRecordOf(*entry()->find("pin"), QStringLiteral("1357")));
     EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(errors_.count(), 0);
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, PreviewWithoutLogsIsTheHeaderAlone) {
-    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
     const QSignalSpy changes(&state_, &Mvp04SettingsExportPageState::csvChanged);
-    exportCsvPreview();
+    state_.exportCsvPreview();
 
     EXPECT_EQ(state_.csv(), header);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(textsOf(sent), std::vector<QString>{previewMade});
+    EXPECT_EQ(textsOf(sent_), std::vector<QString>{previewMade});
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, PreviewShowsAStartAmountsLogAsTheHomePageSavedIt) {
     runTask(logs_->put(QStringLiteral("1735689600000_gentle"), startAmountsLog(1735689600000)));
-    const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
-    exportCsvPreview();
-    exportCsvPreview();
+    state_.exportCsvPreview();
+    state_.exportCsvPreview();
 
     EXPECT_EQ(state_.csv(),
               header + "1735689600000,1000000.0,600000.0,180000.0,80000.0,0.4,0.14,\n");
-    EXPECT_EQ(textsOf(sent), (std::vector<QString>{previewMade, previewMade}));
+    EXPECT_EQ(textsOf(sent_), (std::vector<QString>{previewMade, previewMade}));
 }
 
 TEST_F(Mvp04SettingsExportPageStateTest, PreviewRowsFollowKeyOrderAndWriteEveryCellKind) {
@@ -295,7 +303,7 @@ TEST_F(Mvp04SettingsExportPageStateTest, PreviewRowsFollowKeyOrderAndWriteEveryC
     runTask(logs_->put(QStringLiteral("1735689600000_dry"), startAmountsLog(1735689600000)));
     runTask(logs_->put(7, arvex::Map::make({{"sales", true}, {"ts", "seven"}, {"cogs", 1e21}})));
     runTask(logs_->put(QStringLiteral("empty"), nullptr));
-    exportCsvPreview();
+    state_.exportCsvPreview();
 
     EXPECT_EQ(state_.csv(), header +
                                 "seven,true,1e+21,,,,,\n"
@@ -307,22 +315,22 @@ TEST_F(Mvp04SettingsExportPageStateTest, PreviewRowsFollowKeyOrderAndWriteEveryC
 
 TEST_F(Mvp04SettingsExportPageStateTest, LogThatIsNotAMapFailsThePreviewAndKeepsTheLastText) {
     runTask(logs_->put(QStringLiteral("1735689600000_dry"), startAmountsLog(1735689600000)));
-    exportCsvPreview();
+    state_.exportCsvPreview();
     const QString shown = state_.csv();
     const QSignalSpy sent(&state_, &Mvp04SettingsExportPageState::snackBarMessage);
+    const QSignalSpy changes(&state_, &Mvp04SettingsExportPageState::csvChanged);
 
-    runTask(logs_->put(QStringLiteral("x"), arvex::Map::make({{1, 2}})));
-    EXPECT_THROW(exportCsvPreview(), std::invalid_argument);
-    runTask(logs_->put(QStringLiteral("x"), "not a log"));
-    EXPECT_THROW(exportCsvPreview(), std::invalid_argument);
     // The button's handler hands the error to the handler of uncaught errors.
-    ::testing::internal::CaptureStderr();
+    runTask(logs_->put(QStringLiteral("x"), arvex::Map::make({{1, 2}})));
     state_.exportCsvPreview();
-    const std::string reported = ::testing::internal::GetCapturedStderr();
+    runTask(logs_->put(QStringLiteral("x"), "not a log"));
+    state_.exportCsvPreview();
 
-    EXPECT_NE(reported.find("Unhandled exception"), std::string::npos) << reported;
+    EXPECT_EQ(errors_.texts(), (QStringList{"An advice log has a key that is not text.",
+                                            "An advice log is neither a map nor null."}));
     EXPECT_EQ(state_.csv(), shown);
     EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(changes.isEmpty());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "named_case.h"
 #include "qstring_printer.h"
-#include "run_task.h"
+#include "state_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,9 @@
 #include <vector>
 
 namespace tavrel {
+namespace {
 
-using arvex::testing::runTask;
+using testing::runEventsUntil;
 
 struct FakeAction : arvex::testing::NamedCase {
     const char* label;
@@ -22,9 +23,6 @@ struct FakeAction : arvex::testing::NamedCase {
 
 class Mvp06ReportPageStateTest : public ::testing::Test {
   protected:
-    static QCoro::Task<> fake(Mvp06ReportPageState& state, const char* label) {
-        return state._fake(QString::fromUtf8(label));
-    }
     // The messages that `state` sends, kept by an object of the test so that they outlive it.
     std::shared_ptr<std::vector<QString>> messagesOf(Mvp06ReportPageState& state) {
         auto sent = std::make_shared<std::vector<QString>>();
@@ -38,8 +36,6 @@ class Mvp06ReportPageStateTest : public ::testing::Test {
 
 class Mvp06ReportPageActionTest : public Mvp06ReportPageStateTest,
                                   public ::testing::WithParamInterface<FakeAction> {};
-
-namespace {
 
 // The four buttons' labels and what each one says once its wait is over.
 const FakeAction actions[] = {
@@ -60,12 +56,11 @@ TEST_P(Mvp06ReportPageActionTest, IsBusyDuringTheWaitThenIdleWithTheMessage) {
                      [&] { ++busyChanges; });
     ASSERT_FALSE(state.busy());
 
-    QCoro::Task<> action = fake(state, GetParam().label);
+    state.fake(QString::fromUtf8(GetParam().label));
     EXPECT_TRUE(state.busy());
     EXPECT_TRUE(sent->empty());
 
-    runTask(std::move(action));
-    EXPECT_FALSE(state.busy());
+    ASSERT_TRUE(runEventsUntil([&] { return !state.busy(); }));
     EXPECT_EQ(busyChanges, 2);
     EXPECT_EQ(*sent, std::vector<QString>{QString::fromUtf8(GetParam().message)});
 }
@@ -74,11 +69,14 @@ TEST_F(Mvp06ReportPageStateTest, StateDestroyedDuringTheWaitSendsNothing) {
     auto state = std::make_unique<Mvp06ReportPageState>();
     const auto sent = messagesOf(*state);
 
-    QCoro::Task<> action = fake(*state, "Monthly share");
+    state->fake(QStringLiteral("Monthly share"));
     ASSERT_TRUE(state->busy());
     state.reset();
-    // The wait ends with the state gone (the sanitizers watch for any touch of it).
-    runTask(std::move(action));
+    // The wait ends with the state gone (the sanitizers watch for any touch of it), before that
+    // of an action started after it.
+    Mvp06ReportPageState later;
+    later.fake(QStringLiteral("Weekly share"));
+    ASSERT_TRUE(runEventsUntil([&] { return !later.busy(); }));
 
     EXPECT_TRUE(sent->empty());
 }

@@ -13,8 +13,8 @@
 #include "arvex/arvex.h"
 #include "named_case.h"
 #include "qstring_printer.h"
-#include "records/type_error.h"
 #include "run_task.h"
+#include "state_test_helpers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -41,6 +42,10 @@ using arvex::testing::runTask;
 constexpr std::int64_t day = 86400000;
 // 2025-01-01 00:00 UTC, in milliseconds.
 constexpr std::int64_t now = 1735689600000;
+
+namespace {
+
+using testing::ReportedErrors;
 
 class Mvp07DashboardPageStateTest : public testing::AppBoxesTest {
   protected:
@@ -64,20 +69,30 @@ class Mvp07DashboardPageStateTest : public testing::AppBoxesTest {
         putLog(QString::number(ts) + QStringLiteral("_gentle"), ts, gm, om);
     }
 
-    // The state after a reload at `now` with the given range and smoothing.
+    // The state after its chips set the given smoothing and range at `now`, the range chip
+    // last; each reloads.
     Mvp07DashboardPageState& reload(int days = 30, bool smooth = true) {
         if (!state_) {
             state_ = std::make_unique<Mvp07DashboardPageState>();
             state_->setClock([] { return now * 1000; });
         }
-        state_->days_ = days;
-        state_->smooth_ = smooth;
-        state_->_reload();
+        if (state_->smooth() != smooth) {
+            state_->setSmoothing(smooth);
+        }
+        state_->selectRange(days);
         return *state_;
     }
 
-    const QList<Pt>& gmPts() const { return state_->gmPts_; }
-    const QList<Pt>& omPts() const { return state_->omPts_; }
+    // The error that the range chip's reload reported, or a null string.
+    QString reloadError(int days = 30) {
+        reload(days);
+        const qsizetype before = errors_.count();
+        state_->selectRange(days);
+        return errors_.count() > before ? errors_.texts().back() : QString();
+    }
+
+    const QList<Pt>& gmPts() const { return state_->gmPts(); }
+    const QList<Pt>& omPts() const { return state_->omPts(); }
     std::vector<std::int64_t> times() const {
         std::vector<std::int64_t> result;
         for (const Pt& point : gmPts()) {
@@ -92,16 +107,15 @@ class Mvp07DashboardPageStateTest : public testing::AppBoxesTest {
         }
         return result;
     }
-    std::vector<QString> summary(const QList<Pt>& points) const {
-        const auto stats = state_->_summary(points);
-        return {stats.min, stats.avg, stats.max};
+    // A summary as the tile shows it: "min", "avg" and "max".
+    static std::vector<QString> summary(const QVariantMap& stats) {
+        return {stats.value("min").toString(), stats.value("avg").toString(),
+                stats.value("max").toString()};
     }
-    static QList<Pt> ma(const QList<Pt>& points) { return Mvp07DashboardPageState::_ma(points); }
 
+    ReportedErrors errors_;
     std::unique_ptr<Mvp07DashboardPageState> state_;
 };
-
-namespace {
 
 using Strings = std::vector<QString>;
 using Doubles = std::vector<double>;
@@ -120,7 +134,7 @@ TEST_F(Mvp07DashboardPageStateTest, EmptyBoxGivesNoPointsAndDashesWithTheDefault
     EXPECT_TRUE(gmPts().isEmpty());
     EXPECT_TRUE(omPts().isEmpty());
     EXPECT_FALSE(state.hasData());
-    EXPECT_EQ(summary(gmPts()), (Strings{"-", "-", "-"}));
+    EXPECT_EQ(summary(state_->gmSummary()), (Strings{"-", "-", "-"}));
     EXPECT_EQ(state.omSummary(), (QVariantMap{{"min", "-"}, {"avg", "-"}, {"max", "-"}}));
     EXPECT_EQ(state.targetGm(), 0.35);
     EXPECT_EQ(state.targetOm(), 0.10);
@@ -198,28 +212,24 @@ TEST_F(Mvp07DashboardPageStateTest, SmoothingAveragesTheLastThreeAndTheSummaryFo
         reload(30, c.smooth);
         expectValues(values(gmPts()), c.gm);
         EXPECT_EQ(times(), (std::vector<std::int64_t>{now - 3 * day, now - 2 * day, now - day}));
-        EXPECT_EQ(summary(gmPts()), c.gmSummary);
-        EXPECT_EQ(summary(omPts()), c.omSummary);
+        EXPECT_EQ(summary(state_->gmSummary()), c.gmSummary);
+        EXPECT_EQ(summary(state_->omSummary()), c.omSummary);
     }
 }
 
-TEST_F(Mvp07DashboardPageStateTest, MovingAverageKeepsShortListsAndTheTimes) {
-    const auto points = [](const Doubles& values) {
-        QList<Pt> list;
-        for (const double value : values) {
-            list.append(Pt{static_cast<std::int64_t>(list.size()) * 10, value});
-        }
-        return list;
-    };
-    for (const Doubles& few : {Doubles{}, Doubles{0.4}, Doubles{0.4, 0.1}}) {
-        const QList<Pt> list = points(few);
-        const QList<Pt> same = ma(list);
-        EXPECT_EQ(values(same), few);
-        EXPECT_TRUE(same.isSharedWith(list) || list.isEmpty());
+TEST_F(Mvp07DashboardPageStateTest, MovingAverageKeepsOneOrTwoLogsAndTheTimes) {
+    const Doubles margins = {0.30, 0.36, 0.42, 0.24};
+    for (std::size_t count = 1; count <= 2; ++count) {
+        putLog(now - static_cast<std::int64_t>(5 - count) * day, margins[count - 1], 0.1);
+        reload(30, true);
+        EXPECT_EQ(values(gmPts()), Doubles(margins.begin(), margins.begin() + count)) << count;
     }
-    const QList<Pt> averaged = ma(points({0.30, 0.36, 0.42, 0.24}));
-    expectValues(values(averaged), {0.30, 0.33, 0.36, 0.34});
-    EXPECT_EQ(averaged.back().t, 30);
+    putLog(now - 2 * day, margins[2], 0.1);
+    putLog(now - day, margins[3], 0.1);
+    reload(30, true);
+    expectValues(values(gmPts()), {0.30, 0.33, 0.36, 0.34});
+    EXPECT_EQ(times(),
+              (std::vector<std::int64_t>{now - 4 * day, now - 3 * day, now - 2 * day, now - day}));
 }
 
 TEST_F(Mvp07DashboardPageStateTest, MissingMarginsCountAsZeroAndNullLogsAsEmptyMaps) {
@@ -328,6 +338,7 @@ TEST_F(Mvp07DashboardPageStateTest, StoredValuesOfAnotherShapeStopTheReloadWithA
         const char* name;
         arvex::Value log;
         arvex::Value topLevel;
+        const char* error;
     };
     const auto timed = [](arvex::Map::Entry entry) {
         const arvex::MapRef log = arvex::Map::make({{"ts", now - day}});
@@ -335,27 +346,34 @@ TEST_F(Mvp07DashboardPageStateTest, StoredValuesOfAnotherShapeStopTheReloadWithA
         return arvex::Value(log);
     };
     const Case cases[] = {
-        {"a log that is text", "log", nullptr},
-        {"a key that is no text", timed({7, 0.1}), nullptr},
-        {"a time that is text", arvex::Map::make({{"ts", "yesterday"}}), nullptr},
-        {"a time that is a double", arvex::Map::make({{"ts", 1.5}}), nullptr},
-        {"a margin that is text", timed({"gm", "high"}), nullptr},
-        {"a margin that is a flag", timed({"om", true}), nullptr},
-        {"targets that are text", nullptr, "high"},
-        {"a target that is text", nullptr, arvex::Map::make({{"gm", "high"}})},
-        {"a target that is a flag", nullptr, arvex::Map::make({{"op", false}})},
+        {"a log that is text", "log", nullptr, "An advice log is neither a map nor null."},
+        {"a key that is no text", timed({7, 0.1}), nullptr,
+         "An advice log has a key that is not text."},
+        {"a time that is text", arvex::Map::make({{"ts", "yesterday"}}), nullptr,
+         "An advice log's \"ts\" is not an integer: yesterday"},
+        {"a time that is a double", arvex::Map::make({{"ts", 1.5}}), nullptr,
+         "An advice log's \"ts\" is not an integer: 1.5"},
+        {"a margin that is text", timed({"gm", "high"}), nullptr,
+         "An advice log's \"gm\" is not a number: high"},
+        {"a margin that is a flag", timed({"om", true}), nullptr,
+         "An advice log's \"om\" is not a number: true"},
+        {"targets that are text", nullptr, "high", "The score targets are not a map: high"},
+        {"a target that is text", nullptr, arvex::Map::make({{"gm", "high"}}),
+         "The gross-margin target is not a number: high"},
+        {"a target that is a flag", nullptr, arvex::Map::make({{"op", false}}),
+         "The operating-margin target is not a number: false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runTask(logs_->put("log", c.log));
         runTask(prefs_->put("scoreTargets", c.topLevel));
-        EXPECT_THROW(reload(), TypeError);
+        EXPECT_EQ(reloadError(), QString::fromUtf8(c.error));
     }
 }
 
 TEST_F(Mvp07DashboardPageStateTest, TargetsInTheSettingsEntryOfAnotherShapeAreATypeError) {
     runTask(prefs_->put("app", arvex::Map::make({{"scoreTargets", 0.4}})));
-    EXPECT_THROW(reload(), TypeError);
+    EXPECT_EQ(reloadError(), QStringLiteral("The score targets are not a map: 0.4"));
 }
 
 TEST_F(Mvp07DashboardPageStateTest, WhatTheReloadAssignedBeforeATypeErrorStays) {
@@ -364,7 +382,9 @@ TEST_F(Mvp07DashboardPageStateTest, WhatTheReloadAssignedBeforeATypeErrorStays) 
     putLog(now - 2 * day, 0.3, 0.03);
     runTask(logs_->put("z", arvex::Map::make({{"ts", now - day}, {"gm", "high"}})));
 
-    EXPECT_THROW(reload(30, false), TypeError);
+    const qsizetype before = errors_.count();
+    reload(30, false);
+    EXPECT_GT(errors_.count(), before);
     EXPECT_EQ(state_->targetGm(), 0.5);
     EXPECT_EQ(state_->targetOm(), 0.2);
     EXPECT_EQ(values(gmPts()), (Doubles{0.3}));
@@ -428,8 +448,8 @@ TEST_F(Mvp07DashboardPageStateTest, SummaryTargetsAndTooltipRoundHalfwayPercenta
     Mvp07DashboardPageState& state = reload(30, false);
 
     // (0.0625 + 0.1225 - 0.0625) / 3 is 0.0408…
-    EXPECT_EQ(summary(gmPts()), (Strings{"-6.3%", "4.1%", "12.3%"}));
-    EXPECT_EQ(summary(omPts()), (Strings{"-6.3%", "4.1%", "12.3%"}));
+    EXPECT_EQ(summary(state_->gmSummary()), (Strings{"-6.3%", "4.1%", "12.3%"}));
+    EXPECT_EQ(summary(state_->omSummary()), (Strings{"-6.3%", "4.1%", "12.3%"}));
     EXPECT_EQ(state.pct(state.targetGm()), QStringLiteral("12.3%"));
     EXPECT_EQ(state.pct(state.targetOm()), QStringLiteral("6.3%"));
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(now - 3 * day);
@@ -450,30 +470,25 @@ TEST(DateFormatTest, FormatsTheLocalMonthAndDay) {
     }
 }
 
-TEST_F(Mvp07DashboardPageStateTest, FillsTheChartLinesFromTheSeriesAndTheTargets) {
+TEST_F(Mvp07DashboardPageStateTest, ChartLinesAreTheSeriesAsCurvesAndTheTargetsAcrossTheRange) {
     putLog(now - 2 * day, 0.30, 0.10);
     putLog(now - day, 0.36, 0.14);
     runTask(prefs_->put("scoreTargets", arvex::Map::make({{"gm", 0.4}, {"op", 0.12}})));
-    Mvp07DashboardPageState& state = reload(30, false);
-    QLineSeries gm;
-    QLineSeries om;
-    QLineSeries targetGm;
-    QLineSeries targetOm;
-    om.append(1, 1);  // what an earlier reload left goes
+    const std::array<QList<QPointF>, 4> lines = reload(30, false).chartLines(400);
 
-    state.fillChart(&gm, &om, &targetGm, &targetOm, 400);
     const double first = static_cast<double>(now - 2 * day);
     const double last = static_cast<double>(now - day);
     // The margins as curves from their first to their last point.
-    ASSERT_GT(gm.count(), 2);
-    EXPECT_EQ(gm.points().front(), QPointF(first, 0.30));
-    EXPECT_EQ(gm.points().back(), QPointF(last, 0.36));
-    ASSERT_GT(om.count(), 2);
-    EXPECT_EQ(om.points().front(), QPointF(first, 0.10));
-    EXPECT_EQ(om.points().back(), QPointF(last, 0.14));
-    EXPECT_EQ(targetGm.points(), (QList<QPointF>{{first, 0.4}, {last, 0.4}}));
-    EXPECT_EQ(targetOm.points(), (QList<QPointF>{{first, 0.12}, {last, 0.12}}));
-    EXPECT_THROW(state.fillChart(&gm, nullptr, &targetGm, &targetOm, 400), std::invalid_argument);
+    const QList<QPointF>& gm = lines[0];
+    const QList<QPointF>& om = lines[1];
+    ASSERT_GT(gm.size(), 2);
+    EXPECT_EQ(gm.front(), QPointF(first, 0.30));
+    EXPECT_EQ(gm.back(), QPointF(last, 0.36));
+    ASSERT_GT(om.size(), 2);
+    EXPECT_EQ(om.front(), QPointF(first, 0.10));
+    EXPECT_EQ(om.back(), QPointF(last, 0.14));
+    EXPECT_EQ(lines[2], (QList<QPointF>{{first, 0.4}, {last, 0.4}}));
+    EXPECT_EQ(lines[3], (QList<QPointF>{{first, 0.12}, {last, 0.12}}));
 }
 
 // A plot of two pixel columns draws of each margin the first, lowest, highest and last log of
@@ -484,11 +499,7 @@ TEST_F(Mvp07DashboardPageStateTest, ChartDrawsTheExtremesOfEachPixelColumnAndTou
         putLog(now - (10 - at) * day, gms[at], 0.1);
     }
     Mvp07DashboardPageState& state = reload(30, false);
-    QLineSeries gm;
-    QLineSeries om;
-    QLineSeries targetGm;
-    QLineSeries targetOm;
-    state.fillChart(&gm, &om, &targetGm, &targetOm, 2);
+    const std::array<QList<QPointF>, 4> lines = state.chartLines(2);
 
     const auto point = [&gms](int at) {
         return QPointF(static_cast<double>(now - (10 - at) * day), gms[at]);
@@ -496,9 +507,9 @@ TEST_F(Mvp07DashboardPageStateTest, ChartDrawsTheExtremesOfEachPixelColumnAndTou
     // The range's nine days split at its middle, which the sixth log starts.
     testing::expectMonotoneThrough(QList<QPointF>{point(0), point(2), point(3), point(4), point(5),
                                                   point(6), point(7), point(9)},
-                                   gm.points());
+                                   lines[0]);
     const auto flat = [&](int at) { return QPointF(point(at).x(), 0.1); };
-    testing::expectMonotoneThrough(QList<QPointF>{flat(0), flat(4), flat(5), flat(9)}, om.points());
+    testing::expectMonotoneThrough(QList<QPointF>{flat(0), flat(4), flat(5), flat(9)}, lines[1]);
     for (const int dropped : {1, 8}) {
         const QVariantList touched = state.touchedPoints(point(dropped).x(), day / 4);
         ASSERT_FALSE(touched.isEmpty()) << dropped;
@@ -506,7 +517,7 @@ TEST_F(Mvp07DashboardPageStateTest, ChartDrawsTheExtremesOfEachPixelColumnAndTou
     }
     EXPECT_EQ(state.gmSummary().value("min"), QStringLiteral("10.0%"));
     EXPECT_EQ(state.gmSummary().value("max"), QStringLiteral("60.0%"));
-    EXPECT_THROW(state.fillChart(&gm, &om, &targetGm, &targetOm, 0), std::invalid_argument);
+    EXPECT_THROW(state.chartLines(0), std::invalid_argument);
 }
 
 // One point for each line with a data point within the distance, in the lines' order: the
@@ -541,11 +552,9 @@ TEST(TouchedPointTest, IsTheDataPointNearestInXWithinTheDistance) {
     EXPECT_EQ(touchedPoint({}, 3, 6), std::nullopt);
 }
 
-TEST(ChartPensTest, DashedPenKeepsItsColourAndCountsDashesInPixels) {
+TEST(ChartPensTest, DashedPenTakesTheColourAndCountsDashesInPixels) {
     QLineSeries line;
-    QPen coloured(QColor(Qt::red));
-    line.setPen(coloured);
-    setLinePen(line, 1.2, {6, 4});
+    setLinePen(line, 1.2, {6, 4}, QColor(Qt::red));
 
     EXPECT_EQ(line.pen().color(), QColor(Qt::red));
     EXPECT_DOUBLE_EQ(line.pen().widthF(), 1.2);

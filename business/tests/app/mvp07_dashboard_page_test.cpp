@@ -19,6 +19,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 
@@ -127,7 +129,7 @@ class Mvp07DashboardPageTest : public testing::AppBoxesTest {
     QQuickItem* chart_ = nullptr;
 };
 
-TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInThemeColours) {
+TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInOneColour) {
     const double first = static_cast<double>(now_ - 3 * day);
     const double last = static_cast<double>(now_ - day);
     ASSERT_NE(line(3), nullptr);
@@ -149,9 +151,14 @@ TEST_F(Mvp07DashboardPageTest, ChartGetsTheSmoothedSeriesAndDashedTargetsInTheme
         EXPECT_EQ(pen.style(), index < 2 ? Qt::SolidLine : Qt::CustomDashLine);
         EXPECT_FALSE(line(index)->pointsVisible());
     }
-    // The pens kept the colours the theme gave, which tell the lines apart.
-    EXPECT_NE(line(0)->pen().color(), line(1)->pen().color());
-    EXPECT_NE(line(2)->pen().color(), line(3)->pen().color());
+    // All four take the colour that the library gives a line of its own; the dashes tell the
+    // targets from the margins.
+    QChart alone;
+    auto* only = new QLineSeries;
+    alone.addSeries(only);
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_EQ(line(index)->pen().color(), only->pen().color()) << index;
+    }
 
     const auto* x = qobject_cast<QValueAxis*>(line(0)->attachedAxes().value(0));
     const auto* y = qobject_cast<QValueAxis*>(line(0)->attachedAxes().value(1));

@@ -35,6 +35,9 @@ TEST(TextKeyedMap, RecordOfAnotherShapeIsATypeErrorThatNamesOnlyTheRecord) {
                  +[](const arvex::Value& stored) {
                      TextKeyedFieldReader({"pin"}, "The settings entry").read(stored);
                  },
+                 +[](const arvex::Value& stored) {
+                     TextKeyedFieldReader({"pin"}, "The settings entry").check(stored);
+                 },
              }) {
             try {
                 read(c.stored);

@@ -10,7 +10,7 @@ Item {
     id: textMenu
 
     // The text item: a text field or text editor, or an item with selectionStart, selectionEnd,
-    // length, copy() and selectAll().
+    // length (or hasText, hasSelection and allSelected), copy() and selectAll().
     required property Item target
     // A field: its menu also cuts and pastes. Fixed once the menu is made.
     property bool editable: false
@@ -18,9 +18,17 @@ Item {
     // nor copy applies.
     property bool concealed: false
 
-    readonly property bool hasSelection: target.selectionStart !== target.selectionEnd
-    readonly property bool allSelected: target.selectionStart === 0
-                                        && target.selectionEnd === target.length
+    // A text item that can tell these more cheaply than its offsets and length (a long CSV
+    // preview makes its rows to count them) says so itself.
+    readonly property bool hasText: target.hasText !== undefined ? target.hasText
+                                                                 : target.length > 0
+    readonly property bool hasSelection: target.hasSelection !== undefined
+                                         ? target.hasSelection
+                                         : target.selectionStart !== target.selectionEnd
+    readonly property bool allSelected: target.allSelected !== undefined
+                                        ? target.allSelected
+                                        : target.selectionStart === 0
+                                          && target.selectionEnd === target.length
 
     // Qt's menu texts carry their mnemonic ("コピー(&C)", "&Copy"); the menu shows the word.
     function withoutMnemonic(text) {
@@ -91,7 +99,7 @@ Item {
         MenuItem {
             objectName: "textMenuSelectAll"
             text: textMenu.withoutMnemonic(qsTranslate("QWidgetTextControl", "Select All"))
-            enabled: textMenu.target.length > 0 && !textMenu.allSelected
+            enabled: textMenu.hasText && !textMenu.allSelected
             onTriggered: textMenu.target.selectAll()
         }
     }

@@ -1,7 +1,7 @@
 // Runs the app in the Linux runner of the bundle, in a real window under Xvfb (the test runs
 // under xvfb-run), over thousands of advice logs, three of them with notes that hold a CR, an LF,
 // commas and double quotes: the settings page's CSV preview of all of them, scrolled, selected
-// and copied with the keyboard. One run serves every check.
+// and copied with the keyboard and the mouse. One run serves every check.
 
 #include "app_run.h"
 #include "app_runner.h"
@@ -86,6 +86,8 @@ void usePreview(AppRunner& runner, PreviewRun& run) {
     run.shown["laid out rows"] =
         QString::number(namesOf(runner.itemLines().value(runner.itemLines().size() - 1))
                             .count(QStringLiteral("csvPreviewRow")));
+    run.shown["made rows"] =
+        runner.property(QStringLiteral("csvPreviewRows"), QStringLiteral("model.madeRows"));
 
     // At the end of the rows, Shift+Up selects the row above the first one in view.
     run.reachedPreview = runner.moveFocusTo(QStringLiteral("csvPreview"));
@@ -109,6 +111,14 @@ void usePreview(AppRunner& runner, PreviewRun& run) {
     }
     runner.send(QStringLiteral("key Ctrl+C"));
     run.copied["first rows"] = runner.clipboardBytes();
+
+    // On the "ts" at the start of the header row: a double-click, then a triple-click.
+    runner.send(QStringLiteral("clicks csvPreviewRows 2 4 8"));
+    runner.send(QStringLiteral("key Ctrl+C"));
+    run.copied["double-click"] = runner.clipboardBytes();
+    runner.send(QStringLiteral("clicks csvPreviewRows 3 4 8"));
+    runner.send(QStringLiteral("key Ctrl+C"));
+    run.copied["triple-click"] = runner.clipboardBytes();
 }
 
 std::unique_ptr<PreviewRun> runApp() {
@@ -144,12 +154,15 @@ TEST_F(CsvPreviewWindowTest, RunsToTheEndWithoutError) {
     EXPECT_TRUE(endedCleanly(*run().runner));
 }
 
-// Thousands of rows, of which only those near the view are laid out.
-TEST_F(CsvPreviewWindowTest, PreviewLaysOutOnlyTheRowsInView) {
+// Thousands of rows, of which only those near the view are laid out, and only their texts made
+// from the logs: the press costs what it shows.
+TEST_F(CsvPreviewWindowTest, PreviewLaysOutAndMakesOnlyTheRowsInView) {
     ASSERT_TRUE(run().previewMade) << errors();
     EXPECT_EQ(shown("rows").toInt(), static_cast<int>(run().rows.size()));
     EXPECT_GT(shown("laid out rows").toInt(), 10);
     EXPECT_LT(shown("laid out rows").toInt(), 150);
+    EXPECT_GE(shown("made rows").toInt(), shown("laid out rows").toInt());
+    EXPECT_LT(shown("made rows").toInt(), 150);
 }
 
 TEST_F(CsvPreviewWindowTest, SelectAllCopiesTheWholeCsvTextByteForByte) {
@@ -160,6 +173,12 @@ TEST_F(CsvPreviewWindowTest, SelectAllCopiesTheWholeCsvTextByteForByte) {
 TEST_F(CsvPreviewWindowTest, RowsSelectedWithShiftAndDownCopyTheirCrAndLfInsideCells) {
     ASSERT_TRUE(run().reachedPreviewAgain) << errors();
     EXPECT_EQ(copied("first rows"), rowsFrom(0, 4));
+}
+
+TEST_F(CsvPreviewWindowTest, DoubleClickCopiesTheCellsWordAndTripleClickItsRow) {
+    ASSERT_TRUE(run().reachedPreviewAgain) << errors();
+    EXPECT_EQ(copied("double-click"), QByteArray("ts"));
+    EXPECT_EQ(copied("triple-click"), rowsFrom(0, 1));
 }
 
 TEST_F(CsvPreviewWindowTest, EndShowsTheLastRowsWhichStaySelectable) {

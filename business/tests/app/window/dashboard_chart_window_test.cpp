@@ -1,8 +1,8 @@
 // Opens the dashboard of the app in the Linux runner, in a real window under Xvfb (the test runs
 // under xvfb-run), over unevenly spaced advice logs from 400 days to a tenth of a day old, and
-// shows all of them unsmoothed: the summary, the targets line, and the tooltip of a touch at the
-// middle log. Screenshots of the chart, without and with the tooltip, are kept for review. One
-// run serves every check.
+// shows all of them unsmoothed: the summary, the targets line, the pixels of the lines, and the
+// tooltip of a touch at the middle log. Screenshots of the chart, without and with the tooltip,
+// are kept for review. One run serves every check.
 
 #include "app_run.h"
 #include "app_runner.h"
@@ -13,6 +13,7 @@
 
 #include "../../qstring_printer.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QImage>
 #include <QMap>
@@ -21,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,29 @@ std::unique_ptr<ChartRun> runApp() {
     return tavrel::testing::runFromHome<ChartRun>(QStringLiteral("chart"), useChart);
 }
 
+// The pixels of the plot in the chart's screenshot that have a colour of their own: the lines'.
+// The card behind them and the grid lines are greys.
+struct LinePixels {
+    // Of each coloured pixel, its hue and its saturation.
+    std::vector<int> hues;
+    std::vector<int> saturations;
+};
+
+LinePixels linePixelsIn(const QImage& image, const QRect& plot) {
+    constexpr int grey = 40;
+    LinePixels pixels;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.hsvSaturation() > grey) {
+                pixels.hues.push_back(colour.hsvHue());
+                pixels.saturations.push_back(colour.hsvSaturation());
+            }
+        }
+    }
+    return pixels;
+}
+
 class DashboardChartWindowTest : public tavrel::testing::OneRunSuite<ChartRun, runApp> {
   protected:
     static QString shown(const char* name) { return run().shown.value(QString::fromUtf8(name)); }
@@ -116,6 +143,31 @@ TEST_F(DashboardChartWindowTest, TouchShowsOneItemPerLineWithAPointThere) {
     EXPECT_EQ(shown("item 1"), date + " -6.3%");
     ASSERT_FALSE(run().tooltip.isEmpty()) << errors();
     EXPECT_TRUE(run().plot.contains(run().tooltip));
+}
+
+// All four lines in one colour: every coloured pixel of the plot has the hue of the others. The
+// edges of the curves blend into the card: many pixels along them have the line's hue at a
+// fraction of its saturation, where lines drawn without antialiasing have only whole pixels of
+// the line's colour.
+TEST_F(DashboardChartWindowTest, LinesShareOneColourAndTheCurvesAreAntialiased) {
+    ASSERT_TRUE(run().chartKept) << errors();
+    ASSERT_FALSE(run().plot.isEmpty());
+    const LinePixels pixels = linePixelsIn(QImage(chartScreenshot), run().plot.toRect());
+    ASSERT_GT(pixels.hues.size(), 1000u);
+
+    std::vector<int> hues = pixels.hues;
+    std::nth_element(hues.begin(), hues.begin() + hues.size() / 2, hues.end());
+    const int hue = hues[hues.size() / 2];
+    const auto otherHues = std::count_if(pixels.hues.begin(), pixels.hues.end(),
+                                         [hue](int other) { return std::abs(other - hue) > 12; });
+    EXPECT_EQ(otherHues, 0) << "the lines' hue is " << hue;
+
+    const int full = *std::max_element(pixels.saturations.begin(), pixels.saturations.end());
+    const auto blended =
+        std::count_if(pixels.saturations.begin(), pixels.saturations.end(),
+                      [full](int saturation) { return saturation < full * 3 / 4; });
+    const auto whole = static_cast<std::ptrdiff_t>(pixels.saturations.size()) - blended;
+    EXPECT_GT(blended, whole / 2) << blended << " blended pixels, " << whole << " whole ones";
 }
 
 TEST_F(DashboardChartWindowTest, ScreenshotsOfTheChartAreKept) {
