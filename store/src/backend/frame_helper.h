@@ -4,12 +4,12 @@
 // frame (short, impossible length, bad checksum); the caller cuts the file there.
 
 #include "arvex/type_registry.h"
-#include "io/file_image.h"
 
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -29,10 +29,15 @@ class FrameHelper {
 
 class FrameIoHelper : public FrameHelper {
   public:
-    // The whole file, read off the event loop. Failures are the platform's own errors.
-    QCoro::Task<FileImage> readFile(QString path) const;
-    // framesFromBytes over the file's content. The helper, `keystore` and `registry` must
-    // outlive the task.
+    // The buffer that a load reads the file through, refilled from one part of the file to the
+    // next; a frame longer than it gets a buffer of its own length.
+    static constexpr std::size_t kLoadBufferBytes = std::size_t{1} << 20;
+
+    // framesFromBytes over the file's content, read forward through one buffer as the frames
+    // are decoded, never longer than the file was when the load began. A file that shrinks
+    // meanwhile is read as the shorter file: its last frame is cut short, and the result is
+    // that frame's start. Failures of the file are the platform's own errors. The helper,
+    // `keystore` and `registry` must outlive the task.
     QCoro::Task<std::int64_t> framesFromFile(QString path, Keystore& keystore,
                                              const TypeRegistry& registry) const;
 };

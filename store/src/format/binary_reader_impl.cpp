@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,26 @@ class NewTextKeys {
 BinaryReaderImpl::BinaryReaderImpl(std::span<const std::uint8_t> bytes,
                                    const TypeRegistry& registry)
     : buffer_(bytes), byteCount_(bytes.size()), registry_(registry), limit_(bytes.size()) {}
+
+std::size_t BinaryReaderImpl::nextFrameBytes() const {
+    assert(limit_ == byteCount_);
+    if (limit_ - offset_ < kLengthFieldBytes) {
+        return kLengthFieldBytes;
+    }
+    return std::max<std::size_t>(uint32At(offset_), kLengthFieldBytes);
+}
+
+void BinaryReaderImpl::moveTo(std::span<const std::uint8_t> bytes) {
+    assert(limit_ == byteCount_);
+    start_ += offset_;
+    buffer_ = bytes;
+    byteCount_ = bytes.size();
+    limit_ = bytes.size();
+    offset_ = 0;
+    // Both remember texts and keys by their bytes in the old buffer, which the refill replaced.
+    sharedTexts_ = {};
+    recentMapKeys_ = {};
+}
 
 void BinaryReaderImpl::_requireBytes(std::size_t count) const {
     if (count > limit_ - offset_) {
