@@ -364,7 +364,7 @@ MapRef BinaryReaderImpl::readMap() {
     for (std::size_t i = 0; i < matched; ++i) {
         const Value& key = (*recent->keys)[i];
         newKeys.provesNew(key);
-        map->add(key, std::move(values[i]));
+        map->addNew(key, std::move(values[i]));
         keyBytes.push_back(recent->bytes[i]);
     }
     // Equal bytes decode to equal keys only for scalars: decoded objects compare by identity.
@@ -379,7 +379,7 @@ MapRef BinaryReaderImpl::readMap() {
                                     keyType == format::kString);
         Value value = read();
         if (newKeys.provesNew(key)) {
-            map->add(std::move(key), std::move(value));
+            map->addNew(std::move(key), std::move(value));
         } else {
             map->set(std::move(key), std::move(value));
         }
