@@ -44,7 +44,7 @@ QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& 
     const std::int64_t length = co_await file->length();
     BufferedFileReader buffer(*file, kLoadBufferBytes);
     BinaryReaderImpl reader({}, registry);
-    // Set once a load finds fewer bytes than it asked for: the file holds no more.
+    // Set once the buffer holds fewer bytes than the next frame wants: the file has no more.
     bool fileEnded = false;
     std::int64_t result = -1;
     for (;;) {
