@@ -3,7 +3,9 @@
 // three must hold the same. The one pass shares decoded map keys and short texts between the
 // records it reads: nothing read later may change what an earlier frame holds, and what a frame
 // shares must be what its own bytes say. A frame whose decoding fails in the pass must fail
-// alone with the same error.
+// alone with the same error. As a load moves the reader onto its refilled buffer, the pass
+// moves it onto a copy of the rest of the image after every other frame, and frees the bytes
+// it read before: nothing that the reader kept or gave back may point into them.
 
 #include "arvex/arvex_list.h"
 #include "format/binary_reader_impl.h"
@@ -48,6 +50,7 @@ struct PassRead {
 // The frames up to the first unusable one; the last may be one whose decoding failed.
 std::vector<PassRead> readInOnePass(std::span<const std::uint8_t> image) {
     BinaryReaderImpl reader(image, fuzzedRegistry());
+    std::vector<std::uint8_t> rest;
     std::vector<PassRead> frames;
     while (reader.availableBytes() > 0) {
         const std::int64_t start = reader.offset();
@@ -59,6 +62,12 @@ std::vector<PassRead> readInOnePass(std::span<const std::uint8_t> image) {
         frames.push_back({static_cast<std::size_t>(start), std::move(read)});
         if (frames.back().read.error) {
             break;
+        }
+        if (frames.size() % 2 == 1) {
+            std::vector<std::uint8_t> copy(image.begin() + reader.offset(), image.end());
+            reader.moveTo(copy);
+            // The vector's bytes move with it; those of the copy before are freed.
+            rest = std::move(copy);
         }
     }
     return frames;

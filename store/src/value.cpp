@@ -385,10 +385,19 @@ void Map::set(Value key, Value value) {
         values_[static_cast<std::size_t>(existing)] = std::move(value);
         return;
     }
-    add(std::move(key), std::move(value));
+    addNew(std::move(key), std::move(value));
 }
 
 void Map::add(Value key, Value value) {
+    // A second entry of a key would be written twice and read back as one.
+    if (contains(key)) {
+        throw std::invalid_argument("A map holds each key once: " + key.toString().toStdString() +
+                                    " is in it already.");
+    }
+    addNew(std::move(key), std::move(value));
+}
+
+void Map::addNew(Value key, Value value) {
     MapKeys& keys = ownKeys();
     values_.push_back(std::move(value));
     try {

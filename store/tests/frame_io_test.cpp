@@ -4,6 +4,7 @@
 #include "index/keystore.h"
 #include "support/frame_bytes.h"
 #include "support/run_task.h"
+#include "support/shrinking_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,9 +25,11 @@ namespace {
 using testing::Bytes;
 using testing::operator+;
 using testing::bytesOf;
+using testing::float64;
 using testing::frame;
 using testing::intKey;
 using testing::runTask;
+using testing::ShrinkingFile;
 using testing::stringKey;
 using testing::u32;
 using testing::utf8Bytes;
@@ -70,23 +73,6 @@ TEST_F(FrameIoTest, EmptyFileIsABoxWithoutEntries) {
     EXPECT_EQ(keystore.length(), 0u);
 }
 
-// The image is the file mapped for reading: every byte comes back, whether the file ends at a
-// page boundary, just before or just after one, or takes many pages.
-TEST_F(FrameIoTest, ReadsEveryByteOfAFile) {
-    for (const qsizetype size : {qsizetype{1}, qsizetype{4095}, qsizetype{4096}, qsizetype{4097},
-                                 qsizetype{300'000}, qsizetype{5 << 20} + 3}) {
-        SCOPED_TRACE(size);
-        QByteArray content(size, Qt::Uninitialized);
-        for (qsizetype i = 0; i < content.size(); ++i) {
-            content[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
-        }
-        const FileImage image = runTask(helper.readFile(writeFile(content)));
-        ASSERT_EQ(image.size(), static_cast<std::size_t>(size));
-        const auto asByte = [](char c) { return static_cast<std::uint8_t>(c); };
-        EXPECT_TRUE(std::ranges::equal(image.bytes(), content, {}, {}, asByte));
-    }
-}
-
 // A frame of `length` bytes in all: the text key `key` and a text of 'x's.
 Bytes textFrame(std::string_view key, std::size_t length) {
     const std::size_t textBytes = length - 4 - (2 + key.size()) - 5 - 4;
@@ -98,12 +84,15 @@ Bytes prefix(const Bytes& bytes, std::size_t length) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
-// Loads through the mapped file stop where the in-memory reader stops, also where a frame or
-// the file's end meets a page boundary of the mapping.
-TEST_F(FrameIoTest, LoadOfTheMappedFileStopsAtItsFirstUnusableFrame) {
+constexpr std::size_t kBuffer = FrameIoHelper::kLoadBufferBytes;
+
+// Loads through the file's buffer stop where the in-memory reader stops, also where a frame or
+// the file's end meets the end of the buffer, and for frames longer than the buffer.
+TEST_F(FrameIoTest, LoadOfTheFileStopsAtItsFirstUnusableFrame) {
     const Bytes small = textFrame("a", 100);
-    const Bytes page = textFrame("p", 4096);
+    const Bytes filling = textFrame("f", kBuffer);
     const Bytes next = textFrame("n", 200);
+    const Bytes longer = textFrame("l", 2 * kBuffer + 5000);
     Bytes flipped = small + next;
     flipped[small.size() + 50] ^= 0x10;
     struct Case {
@@ -112,20 +101,25 @@ TEST_F(FrameIoTest, LoadOfTheMappedFileStopsAtItsFirstUnusableFrame) {
         std::int64_t result;
         std::size_t entries;
     };
+    const auto at = [](std::size_t position) { return static_cast<std::int64_t>(position); };
     const Case cases[] = {
         {"an empty file", {}, -1, 0},
         {"one byte", bytesOf({0x0D}), 0, 0},
         {"three bytes", bytesOf({0x0D, 0x00, 0x00}), 0, 0},
         {"a length field alone", u32(100), 0, 0},
+        {"a length field of 4 GiB in a short file", u32(0xFFFFFFFF) + Bytes(100, 'x'), 0, 0},
         {"a last frame without its checksum", small + prefix(next, next.size() - 4), 100, 1},
         {"a last frame one byte short", small + prefix(next, next.size() - 1), 100, 1},
         {"a bad checksum in the last frame", flipped, 100, 1},
-        {"a frame that fills one page", page, -1, 1},
-        {"a stray byte on the next page", page + bytesOf({0x01}), 4096, 1},
-        {"a length field cut at the page boundary", page + prefix(next, 3), 4096, 1},
-        {"a frame across the page boundary", textFrame("a", 4000) + next, -1, 2},
-        {"a frame across the page boundary, one byte short",
-         textFrame("a", 4000) + prefix(next, next.size() - 1), 4000, 1},
+        {"a frame that fills the buffer", filling, -1, 1},
+        {"a stray byte behind the buffer", filling + bytesOf({0x01}), at(kBuffer), 1},
+        {"a length field cut at the end of the buffer", filling + prefix(next, 3), at(kBuffer), 1},
+        {"a frame across the end of the buffer", textFrame("a", kBuffer - 100) + next, -1, 2},
+        {"a frame across the end of the buffer, one byte short",
+         textFrame("a", kBuffer - 100) + prefix(next, next.size() - 1), at(kBuffer - 100), 1},
+        {"a frame longer than the buffer, between two others", small + longer + next, -1, 3},
+        {"a frame longer than the buffer, one byte short",
+         small + prefix(longer, longer.size() - 1), 100, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,9 +130,55 @@ TEST_F(FrameIoTest, LoadOfTheMappedFileStopsAtItsFirstUnusableFrame) {
     }
 }
 
-// The image is unmapped once the load is over, and the file may change after it: loaded texts,
-// shared short texts and lists must hold copies of their bytes, not views of the file.
-TEST_F(FrameIoTest, LoadedValuesKeepTheirContentOnceTheFileIsUnmappedAndChanged) {
+// A file that another program cuts short while it loads is read as the shorter file: the load
+// stops at the frame that the cut left incomplete, or reads to the end when the cut falls
+// between frames. Bytes read before the cut stay read.
+TEST_F(FrameIoTest, FileCutShortDuringTheLoadIsReadAsTheShorterFile) {
+    constexpr std::size_t kFrameBytes = 1000;
+    constexpr std::size_t kFrames = 3 * kBuffer / kFrameBytes;
+    Bytes content;
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        const Bytes next = textFrame("k" + std::to_string(i), kFrameBytes);
+        content.insert(content.end(), next.begin(), next.end());
+    }
+    // Frames that the first buffer holds whole, the first read being a whole buffer.
+    constexpr std::size_t kFramesInFirstBuffer = kBuffer / kFrameBytes;
+    struct Case {
+        const char* name;
+        std::size_t cutTo;
+        std::int64_t result;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"cut inside a frame behind the first buffer", 2 * kBuffer + 10,
+         static_cast<std::int64_t>(2 * kBuffer / kFrameBytes * kFrameBytes),
+         2 * kBuffer / kFrameBytes},
+        {"cut between two frames behind the first buffer", 1500 * kFrameBytes, -1, 1500},
+        {"cut inside the first buffer, which was read before", kBuffer / 2,
+         static_cast<std::int64_t>(kFramesInFirstBuffer * kFrameBytes), kFramesInFirstBuffer},
+        {"cut to nothing", 0, static_cast<std::int64_t>(kFramesInFirstBuffer * kFrameBytes),
+         kFramesInFirstBuffer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keystore loaded{std::make_unique<ChangeNotifier>()};
+        const QString path = writeFile(toByteArray(content));
+        const ShrinkingFile shrinking(path, static_cast<std::int64_t>(c.cutTo));
+        EXPECT_EQ(runTask(helper.framesFromFile(path, loaded, registry)), c.result);
+        EXPECT_TRUE(shrinking.shrunk());
+        EXPECT_EQ(loaded.length(), c.entries);
+        const FrameRef last =
+            loaded.get(QString::fromStdString("k" + std::to_string(c.entries - 1)));
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->offset(), static_cast<std::int64_t>((c.entries - 1) * kFrameBytes));
+    }
+}
+
+// The load's buffer is refilled, and replaced by a longer one for a frame longer than it, while
+// the values read from it stay in the index, and the file may change after the load: loaded
+// texts, shared short texts, shared map keys and lists must hold copies of their bytes, not
+// views of the buffer. A value read again after the buffer was replaced is read afresh.
+TEST_F(FrameIoTest, LoadedValuesKeepTheirContentOnceTheBufferIsRefilledAndTheFileChanged) {
     const QString longText =
         QString(QStringLiteral("\u58f2\u4e0a\u304c\u4f38\u3073\u3066")).repeated(20);
     const QByteArray longUtf8 = longText.toUtf8();
@@ -146,12 +186,15 @@ TEST_F(FrameIoTest, LoadedValuesKeepTheirContentOnceTheFileIsUnmappedAndChanged)
     const auto text = [](const Bytes& bytes) {
         return u32(static_cast<std::uint32_t>(bytes.size())) + bytes;
     };
-    // A general list of a short text, a long text, a byte list and a text list.
-    const Bytes value = bytesOf({10}) + u32(4) + bytesOf({4}) + text(utf8Bytes("dry")) +
+    // A general list of a short text, a long text, a byte list, a text list and a map.
+    const Bytes value = bytesOf({10}) + u32(5) + bytesOf({4}) + text(utf8Bytes("dry")) +
                         bytesOf({4}) + text(longBytes) + bytesOf({5}) + u32(3) +
                         bytesOf({7, 8, 9}) + bytesOf({9}) + u32(2) + text(utf8Bytes("ab")) +
-                        text(longBytes);
-    const Bytes content = frame(stringKey("key"), value);
+                        text(longBytes) + bytesOf({11}) + u32(2) + bytesOf({4}) +
+                        text(utf8Bytes("tone")) + bytesOf({4}) + text(utf8Bytes("dry")) +
+                        bytesOf({4}) + text(utf8Bytes("gm")) + bytesOf({2}) + float64(0.5);
+    const Bytes content = frame(stringKey("key"), value) + textFrame("long", 2 * kBuffer) +
+                          frame(stringKey("again"), value);
     const QString path = writeFile(toByteArray(content));
     ASSERT_EQ(runTask(helper.framesFromFile(path, keystore, registry)), -1);
 
@@ -161,36 +204,36 @@ TEST_F(FrameIoTest, LoadedValuesKeepTheirContentOnceTheFileIsUnmappedAndChanged)
               static_cast<qint64>(content.size()));
     file.close();
 
-    const FrameRef loaded = keystore.get(QStringLiteral("key"));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->key().asString(), QStringLiteral("key"));
-    const List& items = *loaded->value().asList();
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[0].asString(), QStringLiteral("dry"));
-    EXPECT_EQ(items[1].asString(), longText);
-    const List& byteList = *items[2].asList();
-    ASSERT_EQ(byteList.size(), 3u);
-    EXPECT_EQ(byteList[2].asInt(), 9);
-    const List& texts = *items[3].asList();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].asString(), QStringLiteral("ab"));
-    EXPECT_EQ(texts[1].asString(), longText);
+    for (const QString& key : {QStringLiteral("key"), QStringLiteral("again")}) {
+        SCOPED_TRACE(key.toStdString());
+        const FrameRef loaded = keystore.get(key);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->key().asString(), key);
+        const List& items = *loaded->value().asList();
+        ASSERT_EQ(items.size(), 5u);
+        EXPECT_EQ(items[0].asString(), QStringLiteral("dry"));
+        EXPECT_EQ(items[1].asString(), longText);
+        const List& byteList = *items[2].asList();
+        ASSERT_EQ(byteList.size(), 3u);
+        EXPECT_EQ(byteList[2].asInt(), 9);
+        const List& texts = *items[3].asList();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].asString(), QStringLiteral("ab"));
+        EXPECT_EQ(texts[1].asString(), longText);
+        const Map& map = *items[4].asMap();
+        ASSERT_EQ(map.size(), 2u);
+        EXPECT_EQ(*map.find("tone"), Value("dry"));
+        EXPECT_EQ(*map.find("gm"), Value(0.5));
+    }
 }
 
 TEST_F(FrameIoTest, MissingFileFailsWithThePlatformsError) {
     const QString missing = directory.filePath(QStringLiteral("missing.arvex"));
-    for (const bool throughLoad : {false, true}) {
-        SCOPED_TRACE(throughLoad ? "framesFromFile" : "readFile");
-        try {
-            if (throughLoad) {
-                runTask(helper.framesFromFile(missing, keystore, registry));
-            } else {
-                runTask(helper.readFile(missing));
-            }
-            ADD_FAILURE() << "nothing was thrown";
-        } catch (const std::system_error& error) {
-            EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
-        }
+    try {
+        runTask(helper.framesFromFile(missing, keystore, registry));
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "arvex/arvex_error.h"
 #include "arvex/format_error.h"
+#include "backend/frame_helper.h"
 #include "support/backend_fixture.h"
 #include "support/failing_calls.h"
 #include "support/file_size_limit.h"
 #include "support/frame_bytes.h"
+#include "support/shrinking_file.h"
 
 #include <QFile>
 #include <QProcess>
@@ -31,6 +33,7 @@ using testing::openDescriptorsOn;
 using testing::operator+;
 using testing::readFileBytes;
 using testing::runTask;
+using testing::ShrinkingFile;
 using testing::sizeOf;
 using testing::writeFileBytes;
 
@@ -109,6 +112,36 @@ TEST_F(StorageBackendTest, LoadCutsTheFileAtTheFirstBadFrameAndWritesOnThere) {
         runTask(again.backend->close());
         QFile::remove(boxFile());
     }
+}
+
+// Another program may cut the box file short while it loads, since the lock binds only those
+// who take it: the box opens with the frames that the shorter file holds whole, the file is cut
+// where they end, and writes go on from there.
+TEST_F(StorageBackendTest, FileCutShortDuringTheLoadOpensAsTheShorterFile) {
+    constexpr std::int64_t kFrameBytes = 1000;
+    std::vector<FrameRef> frames;
+    for (int i = 0; i < 3000; ++i) {
+        frames.push_back(testing::entryOfLength(std::to_string(i).c_str(), kFrameBytes));
+    }
+    writeBoxFile(frames);
+    // Inside a frame that the second load of the buffer would hold whole.
+    constexpr auto kCutTo = static_cast<std::int64_t>(2 * FrameIoHelper::kLoadBufferBytes) + 10;
+    constexpr std::int64_t kKept = kCutTo / kFrameBytes;
+
+    const ShrinkingFile shrinking(boxFile(), kCutTo);
+    ::testing::internal::CaptureStdout();
+    LoadedBox box = openAndLoad();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Recovering corrupted box.\n");
+    EXPECT_TRUE(shrinking.shrunk());
+    EXPECT_EQ(box.keystore->length(), static_cast<std::size_t>(kKept));
+    EXPECT_EQ(box.backend->appendPosition(), kKept * kFrameBytes);
+    EXPECT_EQ(sizeOf(readFileBytes(boxFile())), kKept * kFrameBytes);
+
+    runTask(testing::writeFrames(*box.backend, {entry("next", "after the cut")}));
+    LoadedBox again = reopen(box);
+    EXPECT_EQ(again.keystore->length(), static_cast<std::size_t>(kKept) + 1);
+    EXPECT_EQ(again.keystore->get("next")->offset(), kKept * kFrameBytes);
+    runTask(again.backend->close());
 }
 
 TEST_F(StorageBackendTest, DecodingErrorInAFrameWithAGoodChecksumFailsTheLoadAndCutsNothing) {

@@ -163,6 +163,17 @@ std::vector<Case> edgeValues() {
         kept("date-time keys of both kinds",
              Map::make({{DateTime{1000, false}, 1}, {DateTimeWithoutTZ(1000), 2}})),
 
+        // A map holds each key once, in memory as after a reopen.
+        kept("map whose key was set twice",
+             [] {
+                 const MapRef map = Map::make({{"a", 1}, {"b", 2}});
+                 map->set("a", 3);
+                 return map;
+             }()),
+        kept("map made with a key twice", Map::make({{"a", 1}, {"b", 2}, {"a", 3}})),
+        kept("map on the keys of another",
+             Map::make(Map::make({{"a", 1}, {"b", 2}})->keys(), Map::Values{3, 4})),
+
         // Only general lists and maps count as levels, as the reader counts them.
         kept("255 lists", inLists(255, 1)),
         kept("256 lists", inLists(256, 1)),

@@ -76,6 +76,33 @@ TEST(OrderedMap, IntegerAndEqualDoubleAreOneKey) {
     }
 }
 
+// A map holds each key once, as a box gives it back: `add` refuses a key that the map holds,
+// also as an equal key of another kind and in keys shared with another map, below the linear
+// search limit and past it, and leaves the map as it was.
+TEST(OrderedMap, AddRefusesAKeyThatTheMapHolds) {
+    for (const int size : {1, 40}) {
+        SCOPED_TRACE(size);
+        MapRef map = Map::make();
+        for (int i = 0; i < size; ++i) {
+            map->add(i + 100, i);
+        }
+        map->add("a", "first");
+        const MapRef sharing = Map::make(map->keys(), Map::Values(map->size(), Value(true)));
+        for (const MapRef& target : {map, sharing}) {
+            for (const Value& again : {Value("a"), Value(100), Value(100.0)}) {
+                SCOPED_TRACE(again.toString().toStdString());
+                EXPECT_THROW(target->add(again, "second"), std::invalid_argument);
+                EXPECT_EQ(target->size(), static_cast<std::size_t>(size) + 1);
+            }
+        }
+        EXPECT_EQ(*map->find("a"), Value("first"));
+        EXPECT_EQ(*map->find(100), Value(0));
+        map->add("b", 2);
+        EXPECT_EQ(map->entries().back(), Map::Entry("b", 2));
+        EXPECT_EQ(sharing->find("b"), nullptr);
+    }
+}
+
 TEST(OrderedMap, ACopyChangesApartFromItsOriginal) {
     // Past the linear search too, where the keys are hashed.
     for (const int size : {2, 40}) {

@@ -7,8 +7,8 @@
 
 namespace arvex {
 
-BufferedFileReader::BufferedFileReader(RandomAccessFile& file)
-    : file_(file), start_(file.position()), buffer_(kBufferSize) {}
+BufferedFileReader::BufferedFileReader(RandomAccessFile& file, std::size_t bufferSize)
+    : file_(file), start_(file.position()), buffer_(bufferSize) {}
 
 std::int64_t BufferedFileReader::position() const {
     return fileOffset_ - static_cast<std::int64_t>(remaining());
@@ -59,6 +59,10 @@ std::optional<std::span<const std::uint8_t>> BufferedFileReader::viewBuffered(st
     const std::span<const std::uint8_t> view = std::span(buffer_).subspan(bufferOffset_, n);
     bufferOffset_ += n;
     return view;
+}
+
+std::span<const std::uint8_t> BufferedFileReader::buffered() const {
+    return std::span(buffer_).subspan(bufferOffset_, remaining());
 }
 
 void BufferedFileReader::skipBytes(std::size_t n) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Reads a file forward through a buffer, so that compaction copies frames with one read per
-// buffer load instead of one per frame. It starts at the handle's current position, which it
-// takes as file position 0.
+// Reads a file forward through a buffer, so that a load decodes and compaction copies frames
+// with one read per buffer load instead of one per frame. It starts at the handle's current
+// position, which it takes as file position 0.
 
 #include "io/random_access_file.h"
 
@@ -23,7 +23,7 @@ class BufferedFileReader {
     static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
     // REQUIRES: `file` outlives the reader, and only the reader moves its position.
-    explicit BufferedFileReader(RandomAccessFile& file);
+    explicit BufferedFileReader(RandomAccessFile& file, std::size_t bufferSize = kBufferSize);
 
     // Makes at least `n` bytes available when the file holds them, with at most one read;
     // returns the bytes available. A buffer shorter than `n` is replaced by one of `n` bytes.
@@ -37,6 +37,9 @@ class BufferedFileReader {
     // viewBytes at once, when the buffer holds the `n` bytes already: the view, and the bytes
     // are consumed. Otherwise nothing, and nothing is consumed.
     std::optional<std::span<const std::uint8_t>> viewBuffered(std::size_t n);
+    // Every byte that the buffer holds from the position on, not consumed. The view is valid
+    // until the next load.
+    std::span<const std::uint8_t> buffered() const;
 
     // The file position of the next byte to consume.
     std::int64_t position() const;

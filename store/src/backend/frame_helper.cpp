@@ -1,33 +1,75 @@
 #include "backend/frame_helper.h"
 
+#include "backend/buffered_file_reader.h"
 #include "format/binary_reader_impl.h"
 #include "index/keystore.h"
-#include "io/file_system.h"
+#include "io/random_access_file.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace arvex {
+
+namespace {
+
+// Inserts the frame at the reader's position, `start`; false when that frame is unusable.
+bool insertFrame(BinaryReaderImpl& reader, std::int64_t start, Keystore& keystore) {
+    FrameRef frame = reader.readFrame(start);
+    if (frame == nullptr) {
+        return false;
+    }
+    keystore.insert(std::move(frame), false);
+    return true;
+}
+
+}  // namespace
 
 std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, Keystore& keystore,
                                           const TypeRegistry& registry) const {
     BinaryReaderImpl reader(bytes, registry);
     while (reader.availableBytes() > 0) {
         const std::int64_t start = reader.offset();
-        FrameRef frame = reader.readFrame(start);
-        if (frame == nullptr) {
+        if (!insertFrame(reader, start, keystore)) {
             return start;
         }
-        keystore.insert(std::move(frame), false);
     }
     return -1;
 }
 
-QCoro::Task<FileImage> FrameIoHelper::readFile(QString path) const {
-    return fs::readFile(std::move(path));
-}
-
 QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& keystore,
                                                         const TypeRegistry& registry) const {
-    const FileImage content = co_await readFile(std::move(path));
-    co_return framesFromBytes(content.bytes(), keystore, registry);
+    const std::unique_ptr<RandomAccessFile> file =
+        co_await RandomAccessFile::open(std::move(path), RandomAccessFile::Mode::read);
+    // A damaged length field asks for at most what is left of the file, never for 4 GiB.
+    const std::int64_t length = co_await file->length();
+    BufferedFileReader buffer(*file, kLoadBufferBytes);
+    BinaryReaderImpl reader({}, registry);
+    // Set once the buffer holds fewer bytes than the next frame wants: the file has no more.
+    bool fileEnded = false;
+    std::int64_t result = -1;
+    for (;;) {
+        // The buffer is refilled only between frames, so that each frame lies in it whole.
+        std::size_t wanted = reader.nextFrameBytes();
+        while (!fileEnded && static_cast<std::size_t>(reader.availableBytes()) < wanted) {
+            buffer.skipBytes(static_cast<std::size_t>(reader.offset() - buffer.position()));
+            const auto left =
+                static_cast<std::size_t>(std::max<std::int64_t>(length - buffer.position(), 0));
+            const std::size_t held = co_await buffer.loadBytes(std::min(wanted, left));
+            fileEnded = held < wanted;
+            reader.moveTo(buffer.buffered());
+            wanted = reader.nextFrameBytes();
+        }
+        if (reader.availableBytes() == 0) {
+            break;
+        }
+        const std::int64_t start = reader.offset();
+        if (!insertFrame(reader, start, keystore)) {
+            result = start;
+            break;
+        }
+    }
+    co_await file->close();
+    co_return result;
 }
 
 }  // namespace arvex

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -102,6 +103,26 @@ class NewTextKeys {
 BinaryReaderImpl::BinaryReaderImpl(std::span<const std::uint8_t> bytes,
                                    const TypeRegistry& registry)
     : buffer_(bytes), byteCount_(bytes.size()), registry_(registry), limit_(bytes.size()) {}
+
+std::size_t BinaryReaderImpl::nextFrameBytes() const {
+    assert(limit_ == byteCount_);
+    if (limit_ - offset_ < kLengthFieldBytes) {
+        return kLengthFieldBytes;
+    }
+    return std::max<std::size_t>(uint32At(offset_), kLengthFieldBytes);
+}
+
+void BinaryReaderImpl::moveTo(std::span<const std::uint8_t> bytes) {
+    assert(limit_ == byteCount_);
+    start_ += offset_;
+    buffer_ = bytes;
+    byteCount_ = bytes.size();
+    limit_ = bytes.size();
+    offset_ = 0;
+    // Both remember texts and keys by their bytes in the old buffer, which the refill replaced.
+    sharedTexts_ = {};
+    recentMapKeys_ = {};
+}
 
 void BinaryReaderImpl::_requireBytes(std::size_t count) const {
     if (count > limit_ - offset_) {
@@ -370,7 +391,7 @@ MapRef BinaryReaderImpl::readMap() {
     for (std::size_t i = 0; i < matched; ++i) {
         const Value& key = (*recent->keys)[i];
         newKeys.provesNew(key);
-        map->add(key, std::move(values[i]));
+        map->addNew(key, std::move(values[i]));
         keyBytes.push_back(recent->bytes[i]);
     }
     // Equal bytes decode to equal keys only for scalars: decoded objects compare by identity.
@@ -385,7 +406,7 @@ MapRef BinaryReaderImpl::readMap() {
                                     keyType == format::kString);
         Value value = read();
         if (newKeys.provesNew(key)) {
-            map->add(std::move(key), std::move(value));
+            map->addNew(std::move(key), std::move(value));
         } else {
             map->set(std::move(key), std::move(value));
         }

@@ -2,7 +2,9 @@
 
 // Decodes a box file image: frames, keys and values. The readable window ends at the image's
 // end between frames, and at the start of the checksum while a frame is decoded, so nothing of
-// a frame reaches into its checksum or into the next frame.
+// a frame reaches into its checksum or into the next frame. The image is either the whole file
+// or the part of it that a load holds in its buffer; between frames the load can move the
+// reader onto the buffer refilled (moveTo).
 
 #include "arvex/binary_io.h"
 #include "arvex/key.h"
@@ -24,8 +26,18 @@ namespace arvex {
 
 class BinaryReaderImpl final : public BinaryReader {
   public:
-    // Reads `bytes` in place: they must outlive the reader. Returned values never share them.
+    // Reads `bytes` in place: they must outlive the reader, or the next moveTo. Returned values
+    // never share them.
     BinaryReaderImpl(std::span<const std::uint8_t> bytes, const TypeRegistry& registry);
+
+    // The bytes that the next frame needs in the window to be read whole: its length field
+    // while the window holds less, then the length that the field gives. REQUIRES: between
+    // frames.
+    std::size_t nextFrameBytes() const;
+    // Reads on in `bytes`, which hold the file from the read position on: a buffer refilled
+    // between frames. What the reader kept of the earlier bytes is dropped. REQUIRES: between
+    // frames.
+    void moveTo(std::span<const std::uint8_t> bytes);
 
     // The frame that starts at the read position, carrying `frameOffset` as its offset, or
     // nullptr when that frame is unusable (short, impossible length, bad checksum). Decoding
@@ -55,7 +67,8 @@ class BinaryReaderImpl final : public BinaryReader {
     // An object list naming a box of the global engine; the box is not looked at.
     ArvexListRef readArvexList();
 
-    std::int64_t offset() const { return static_cast<std::int64_t>(offset_); }
+    // The read position in the file.
+    std::int64_t offset() const { return static_cast<std::int64_t>(start_ + offset_); }
     std::int64_t availableBytes() const { return static_cast<std::int64_t>(limit_ - offset_); }
 
   private:
@@ -101,6 +114,8 @@ class BinaryReaderImpl final : public BinaryReader {
     bool nextBytesAre(std::span<const std::uint8_t> bytes) const;
 
     std::span<const std::uint8_t> buffer_;
+    // The file position of buffer_'s first byte.
+    std::size_t start_ = 0;
     std::size_t byteCount_;
     const TypeRegistry& registry_;
     // 0 <= offset_ <= limit_ <= byteCount_.

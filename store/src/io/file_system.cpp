@@ -4,12 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <system_error>
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,39 +38,7 @@ class Descriptor {
     int descriptor_;
 };
 
-// Blocking: the file's content as it is on disk now, mapped for reading. The mapping outlives
-// the descriptor.
-FileImage mapWholeFile(const QString& path) {
-    const std::filesystem::path file = nativePath(path);
-    const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (opened < 0) {
-        throwFileError("Cannot open file", file);
-    }
-    const Descriptor descriptor(opened);
-    struct stat status;
-    if (::fstat(descriptor.get(), &status) != 0) {
-        throwFileError("Cannot read file", file);
-    }
-    const auto size = static_cast<std::size_t>(status.st_size);
-    // A mapping of no bytes is refused.
-    if (size == 0) {
-        return FileImage();
-    }
-    void* const mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor.get(), 0);
-    if (mapping == MAP_FAILED) {
-        throwFileError("Cannot read file", file);
-    }
-    return FileImage(mapping, size);
-}
-
 }  // namespace
-
-QCoro::Task<FileImage> readFile(QString path) {
-    // The pool's futures copy their results; an image is only moved.
-    const auto map = [path] { return std::make_shared<FileImage>(mapWholeFile(path)); };
-    const std::shared_ptr<FileImage> image = co_await runBlocking(map);
-    co_return std::move(*image);
-}
 
 QCoro::Task<bool> fileExists(QString path) {
     const auto check = [path] { return std::filesystem::is_regular_file(nativePath(path)); };

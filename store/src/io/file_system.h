@@ -3,16 +3,12 @@
 // Whole-file operations of the box directory, each run off the event loop and awaited on it.
 // Failures are the platform's own errors (std::filesystem::filesystem_error).
 
-#include "io/file_image.h"
-
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 namespace arvex::fs {
 
-// The whole content of the file as it is on disk now, mapped for reading (see FileImage).
-QCoro::Task<FileImage> readFile(QString path);
 QCoro::Task<bool> fileExists(QString path);
 QCoro::Task<bool> directoryExists(QString path);
 // Creates the directory together with every missing parent.

@@ -132,7 +132,9 @@ class Map {
 
     // Stores the value under the key; a key already present keeps its first place.
     void set(Value key, Value value);
-    // Adds an entry whose key the caller knows is not in the map yet.
+    // Adds an entry whose key is not in the map yet. A key that the map holds already is
+    // refused with std::invalid_argument, and the map stays as it was: a map holds each key
+    // once, as a box gives it back.
     void add(Value key, Value value);
     // The value stored under the key, or nullptr.
     const Value* find(const Value& key) const;
@@ -158,7 +160,11 @@ class Map {
 
   private:
     friend struct NestedValues;
+    // Adds the keys that it has proven new without looking them up.
+    friend class BinaryReaderImpl;
 
+    // Adds an entry whose key is known not to be in the map yet, without looking for it.
+    void addNew(Value key, Value value);
     // The keys, copied first if other maps share them.
     MapKeys& ownKeys();
 
