@@ -2,6 +2,7 @@
 #include "backend/frame_helper.h"
 #include "index/change_notifier.h"
 #include "index/keystore.h"
+#include "support/failing_allocation.h"
 #include "support/frame_bytes.h"
 #include "support/run_task.h"
 #include "support/shrinking_file.h"
@@ -13,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
@@ -33,6 +37,7 @@ using testing::ShrinkingFile;
 using testing::stringKey;
 using testing::u32;
 using testing::utf8Bytes;
+using testing::withChecksum;
 
 QByteArray toByteArray(const Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -84,6 +89,22 @@ Bytes prefix(const Bytes& bytes, std::size_t length) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
+// A frame of the text key `key` and a byte, integer, double or boolean list (`typeId` 5 to 8)
+// of `count` elements stored as `elements`.
+Bytes packedListFrame(std::string_view key, int typeId, std::size_t count, const Bytes& elements) {
+    return frame(stringKey(key),
+                 bytesOf({typeId}) + u32(static_cast<std::uint32_t>(count)) + elements);
+}
+
+// A byte list of `count` elements in a frame of the text key `key`.
+Bytes byteListFrame(std::string_view key, std::size_t count) {
+    Bytes elements(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        elements[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    return packedListFrame(key, 5, count, elements);
+}
+
 constexpr std::size_t kBuffer = FrameIoHelper::kLoadBufferBytes;
 
 // Loads through the file's buffer stop where the in-memory reader stops, also where a frame or
@@ -93,8 +114,16 @@ TEST_F(FrameIoTest, LoadOfTheFileStopsAtItsFirstUnusableFrame) {
     const Bytes filling = textFrame("f", kBuffer);
     const Bytes next = textFrame("n", 200);
     const Bytes longer = textFrame("l", 2 * kBuffer + 5000);
+    const Bytes bytes = byteListFrame("b", 2 * kBuffer);
     Bytes flipped = small + next;
     flipped[small.size() + 50] ^= 0x10;
+    Bytes flippedList = small + bytes + next;
+    flippedList[small.size() + kBuffer] ^= 0x10;
+    // The same list with 3 bytes between its elements and its checksum, which the checksum
+    // covers: read as any other frame.
+    Bytes spare = prefix(bytes, bytes.size() - 4) + bytesOf({1, 2, 3});
+    spare[0] += 3;
+    spare = withChecksum(spare);
     struct Case {
         const char* name;
         Bytes content;
@@ -120,6 +149,13 @@ TEST_F(FrameIoTest, LoadOfTheFileStopsAtItsFirstUnusableFrame) {
         {"a frame longer than the buffer, between two others", small + longer + next, -1, 3},
         {"a frame longer than the buffer, one byte short",
          small + prefix(longer, longer.size() - 1), 100, 1},
+        {"a byte list longer than the buffer, between two others", small + bytes + next, -1, 3},
+        {"a byte list longer than the buffer, one byte short",
+         small + prefix(bytes, bytes.size() - 1), 100, 1},
+        {"a byte list longer than the buffer without its checksum",
+         small + prefix(bytes, bytes.size() - 4), 100, 1},
+        {"a bad checksum in a byte list longer than the buffer", flippedList, 100, 1},
+        {"a byte list longer than the buffer, with spare bytes", small + spare + next, -1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +261,80 @@ TEST_F(FrameIoTest, LoadedValuesKeepTheirContentOnceTheBufferIsRefilledAndTheFil
         EXPECT_EQ(*map.find("tone"), Value("dry"));
         EXPECT_EQ(*map.find("gm"), Value(0.5));
     }
+}
+
+// A frame longer than the buffer that holds one byte, integer, double or boolean list is read
+// straight into the list's elements: the load takes the list's bytes and little more, where a
+// buffer of the frame's length would double them.
+TEST_F(FrameIoTest, ListLongerThanTheBufferTakesItsOwnBytesAndLittleMore) {
+    constexpr std::size_t kBytes = 3 * kBuffer;
+    constexpr std::size_t kFloat64s = kBytes / 8;
+    Bytes byteElements(kBytes);
+    Bytes flagElements(kBytes);
+    Bytes integerElements;
+    Bytes doubleElements;
+    for (std::size_t i = 0; i < kBytes; ++i) {
+        byteElements[i] = static_cast<std::uint8_t>(i * 7);
+        flagElements[i] = static_cast<std::uint8_t>(i % 3);
+    }
+    for (std::size_t i = 0; i < kFloat64s; ++i) {
+        // Stored integers come back cut towards zero.
+        const Bytes integer = float64(i % 2 == 0 ? static_cast<double>(i) + 0.9 : -2.9);
+        const Bytes number = float64(static_cast<double>(i) / 3);
+        integerElements.insert(integerElements.end(), integer.begin(), integer.end());
+        doubleElements.insert(doubleElements.end(), number.begin(), number.end());
+    }
+    struct Case {
+        const char* name;
+        Bytes content;
+        ElementType type;
+        std::size_t count;
+        Value first;
+        Value last;
+    };
+    const Case cases[] = {
+        {"bytes", packedListFrame("l", 5, kBytes, byteElements), ElementType::byte, kBytes, 0,
+         static_cast<std::uint8_t>((kBytes - 1) * 7)},
+        {"integers", packedListFrame("l", 6, kFloat64s, integerElements), ElementType::integer,
+         kFloat64s, 0, -2},
+        {"doubles", packedListFrame("l", 7, kFloat64s, doubleElements), ElementType::floating,
+         kFloat64s, 0.0, static_cast<double>(kFloat64s - 1) / 3},
+        {"booleans", packedListFrame("l", 8, kBytes, flagElements), ElementType::boolean, kBytes,
+         false, (kBytes - 1) % 3 != 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keystore loaded{std::make_unique<ChangeNotifier>()};
+        const QString path = writeFile(toByteArray(c.content + frame(intKey(1), bytesOf({0}))));
+        std::size_t allocated = 0;
+        {
+            const testing::AllocatedBytes counted;
+            EXPECT_EQ(runTask(helper.framesFromFile(path, loaded, registry)), -1);
+            allocated = counted.total();
+        }
+        // A quarter more than the list for what else the load makes, beside the buffer that
+        // every load reads through.
+        EXPECT_LE(allocated, c.content.size() * 5 / 4 + kBuffer);
+        ASSERT_EQ(loaded.length(), 2u);
+        const FrameRef list = loaded.get(QStringLiteral("l"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->length(), static_cast<std::int64_t>(c.content.size()));
+        EXPECT_EQ(list->offset(), 0);
+        EXPECT_EQ(loaded.get(1)->offset(), static_cast<std::int64_t>(c.content.size()));
+        const List& elements = *list->value().asList();
+        EXPECT_EQ(elements.elementType(), c.type);
+        ASSERT_EQ(elements.size(), c.count);
+        EXPECT_EQ(elements[0], c.first);
+        EXPECT_EQ(elements[c.count - 1], c.last);
+    }
+
+    // A number that no integer stands for, in a frame whose checksum matches, fails the load.
+    Bytes notANumber = integerElements;
+    const Bytes nan = float64(std::numeric_limits<double>::quiet_NaN());
+    std::copy(nan.begin(), nan.end(), notANumber.end() - 8);
+    const QString path = writeFile(toByteArray(packedListFrame("l", 6, kFloat64s, notANumber)));
+    Keystore failed{std::make_unique<ChangeNotifier>()};
+    EXPECT_THROW(runTask(helper.framesFromFile(path, failed, registry)), std::domain_error);
 }
 
 TEST_F(FrameIoTest, MissingFileFailsWithThePlatformsError) {

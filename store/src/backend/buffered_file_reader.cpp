@@ -61,6 +61,20 @@ std::optional<std::span<const std::uint8_t>> BufferedFileReader::viewBuffered(st
     return view;
 }
 
+QCoro::Task<std::size_t> BufferedFileReader::readInto(std::span<std::uint8_t> into) {
+    const std::size_t held = std::min(remaining(), into.size());
+    const auto from = buffer_.begin() + static_cast<std::ptrdiff_t>(bufferOffset_);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(held), into.begin());
+    bufferOffset_ += held;
+    if (held == into.size()) {
+        co_return held;
+    }
+    assert(handleInPlace());
+    const std::size_t read = co_await file_.read(into.subspan(held));
+    fileOffset_ += static_cast<std::int64_t>(read);
+    co_return held + read;
+}
+
 std::span<const std::uint8_t> BufferedFileReader::buffered() const {
     return std::span(buffer_).subspan(bufferOffset_, remaining());
 }

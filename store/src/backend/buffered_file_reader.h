@@ -37,6 +37,10 @@ class BufferedFileReader {
     // viewBytes at once, when the buffer holds the `n` bytes already: the view, and the bytes
     // are consumed. Otherwise nothing, and nothing is consumed.
     std::optional<std::span<const std::uint8_t>> viewBuffered(std::size_t n);
+    // Consumes the next bytes into `into`, as many as the file holds up to its size: those the
+    // buffer holds, then the rest read from the file straight into `into`, without the buffer.
+    // Returns how many it took.
+    QCoro::Task<std::size_t> readInto(std::span<std::uint8_t> into);
     // Every byte that the buffer holds from the position on, not consumed. The view is valid
     // until the next load.
     std::span<const std::uint8_t> buffered() const;

@@ -2,11 +2,15 @@
 
 #include "backend/buffered_file_reader.h"
 #include "format/binary_reader_impl.h"
+#include "format/packed_list_frame.h"
 #include "index/keystore.h"
 #include "io/random_access_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace arvex {
 
@@ -20,6 +24,24 @@ bool insertFrame(BinaryReaderImpl& reader, std::int64_t start, Keystore& keystor
     }
     keystore.insert(std::move(frame), false);
     return true;
+}
+
+// The rest of a frame of one packed list, whose head the buffer holds at its position: the
+// elements read straight into the list, then the checksum. nullptr when the file ends first or
+// the checksum differs.
+QCoro::Task<FrameRef> readPackedListFrame(BufferedFileReader& buffer, PackedListFrame& frame,
+                                          std::int64_t offset, const TypeRegistry& registry) {
+    buffer.skipBytes(frame.headBytes());
+    const std::span<std::uint8_t> elements = frame.elementBytes();
+    const std::size_t elementsRead = co_await buffer.readInto(elements);
+    std::array<std::uint8_t, sizeof(std::uint32_t)> checksum{};
+    const std::size_t checksumRead = co_await buffer.readInto(checksum);
+    if (elementsRead < elements.size() || checksumRead < checksum.size()) {
+        co_return FrameRef();
+    }
+    std::uint32_t stored;
+    std::memcpy(&stored, checksum.data(), sizeof(stored));
+    co_return frame.finish(stored, offset, registry);
 }
 
 }  // namespace
@@ -48,21 +70,43 @@ QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& 
     bool fileEnded = false;
     std::int64_t result = -1;
     for (;;) {
-        // The buffer is refilled only between frames, so that each frame lies in it whole.
+        // The buffer is refilled only between frames, so that each frame lies in it whole; a
+        // frame longer than the buffer that holds one packed list, a large byte list say, goes
+        // straight into the list's memory instead of through a buffer of its own length.
         std::size_t wanted = reader.nextFrameBytes();
+        std::optional<PackedListFrame> packed;
         while (!fileEnded && static_cast<std::size_t>(reader.availableBytes()) < wanted) {
             buffer.skipBytes(static_cast<std::size_t>(reader.offset() - buffer.position()));
             const auto left =
                 static_cast<std::size_t>(std::max<std::int64_t>(length - buffer.position(), 0));
+            if (wanted > kLoadBufferBytes && wanted <= left) {
+                co_await buffer.loadBytes(PackedListFrame::kMostHeadBytes);
+                reader.moveTo(buffer.buffered());
+                packed = PackedListFrame::begin(buffer.buffered());
+                if (packed) {
+                    break;
+                }
+            }
             const std::size_t held = co_await buffer.loadBytes(std::min(wanted, left));
             fileEnded = held < wanted;
             reader.moveTo(buffer.buffered());
             wanted = reader.nextFrameBytes();
         }
+        const std::int64_t start = reader.offset();
+        if (packed) {
+            FrameRef frame = co_await readPackedListFrame(buffer, *packed, start, registry);
+            if (frame == nullptr) {
+                result = start;
+                break;
+            }
+            keystore.insert(std::move(frame), false);
+            reader.movePast(packed->length());
+            reader.moveTo(buffer.buffered());
+            continue;
+        }
         if (reader.availableBytes() == 0) {
             break;
         }
-        const std::int64_t start = reader.offset();
         if (!insertFrame(reader, start, keystore)) {
             result = start;
             break;

@@ -39,15 +39,6 @@ double float64At(std::span<const std::uint8_t> bytes, std::size_t position) {
     return number;
 }
 
-// The integer of a stored float64, of an integer alone or in a list.
-std::int64_t integerOfStored(double number) {
-    if (!std::isfinite(number)) {
-        throw std::domain_error("Cannot convert " + doubleToString(number).toStdString() +
-                                " to an integer.");
-    }
-    return format::integerOfFloat64(number);
-}
-
 // The packed elements of a list of float64 values, each converted in the one pass over them.
 template <class Packed, class Convert>
 Packed float64Elements(std::span<const std::uint8_t> bytes, Convert convert) {
@@ -122,6 +113,20 @@ void BinaryReaderImpl::moveTo(std::span<const std::uint8_t> bytes) {
     // Both remember texts and keys by their bytes in the old buffer, which the refill replaced.
     sharedTexts_ = {};
     recentMapKeys_ = {};
+}
+
+void BinaryReaderImpl::movePast(std::size_t frameBytes) {
+    assert(limit_ == byteCount_);
+    moveTo({});
+    start_ += frameBytes;
+}
+
+std::int64_t BinaryReaderImpl::integerOfStored(double stored) {
+    if (!std::isfinite(stored)) {
+        throw std::domain_error("Cannot convert " + doubleToString(stored).toStdString() +
+                                " to an integer.");
+    }
+    return format::integerOfFloat64(stored);
 }
 
 void BinaryReaderImpl::_requireBytes(std::size_t count) const {
@@ -336,7 +341,7 @@ ListRef BinaryReaderImpl::readByteList() {
 
 ListRef BinaryReaderImpl::readIntList() {
     return List::ofIntegers(
-        float64Elements<List::Integers>(viewElements(kFloat64Bytes), integerOfStored));
+        float64Elements<List::Integers>(viewElements(kFloat64Bytes), &integerOfStored));
 }
 
 ListRef BinaryReaderImpl::readDoubleList() {

@@ -38,6 +38,14 @@ class BinaryReaderImpl final : public BinaryReader {
     // between frames. What the reader kept of the earlier bytes is dropped. REQUIRES: between
     // frames.
     void moveTo(std::span<const std::uint8_t> bytes);
+    // The frame at the read position, `frameBytes` long, was read by other means: the read
+    // position moves behind it, and the window is empty until the next moveTo. REQUIRES:
+    // between frames.
+    void movePast(std::size_t frameBytes);
+
+    // The integer of a stored float64, of an integer alone or in a list: towards zero; NaN and
+    // infinities throw std::domain_error, finite values beyond the int64 range saturate.
+    static std::int64_t integerOfStored(double stored);
 
     // The frame that starts at the read position, carrying `frameOffset` as its offset, or
     // nullptr when that frame is unusable (short, impossible length, bad checksum). Decoding
