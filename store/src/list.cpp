@@ -1,7 +1,5 @@
 #include "arvex/value/list.h"
 
-#include "memory/record_memory.h"
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -41,20 +39,6 @@ void changePacked(Elements& elements, Change change) {
 }
 
 }  // namespace
-
-template <class T>
-T* PackedAllocator<T>::allocate(std::size_t count) {
-    return RecordAllocator<T>().allocate(count);
-}
-
-template <class T>
-void PackedAllocator<T>::deallocate(T* elements, std::size_t count) noexcept {
-    RecordAllocator<T>().deallocate(elements, count);
-}
-
-template class PackedAllocator<std::uint8_t>;
-template class PackedAllocator<std::int64_t>;
-template class PackedAllocator<double>;
 
 List::Elements List::elementsFor(ElementType type) {
     switch (type) {

@@ -341,18 +341,6 @@ Map& Map::operator=(const Map& other) {
     return *this;
 }
 
-template <class T>
-T* MapValueAllocator<T>::allocate(std::size_t count) {
-    return RecordAllocator<T>().allocate(count);
-}
-
-template <class T>
-void MapValueAllocator<T>::deallocate(T* values, std::size_t count) noexcept {
-    RecordAllocator<T>().deallocate(values, count);
-}
-
-template class MapValueAllocator<Value>;
-
 MapRef Map::make(std::initializer_list<Entry> entries) {
     auto map = std::allocate_shared<Map>(RecordAllocator<Map>());
     map->reserve(entries.size());

@@ -3,6 +3,7 @@
 // A list value: its elements and the element type it was created for.
 
 #include "arvex/value/value.h"
+#include "arvex/value/value_allocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,24 +17,6 @@ namespace arvex {
 
 // The element type a list was created for. It decides the list's type id when it is written.
 enum class ElementType { any, byte, integer, floating, boolean, string };
-
-// The allocator of a typed list's packed elements: record memory, as for everything that a box
-// decodes, where the elements of a large list lie on huge pages. Defined out of line, for the
-// packed kinds alone.
-template <class T>
-class PackedAllocator {
-  public:
-    using value_type = T;
-
-    PackedAllocator() noexcept = default;
-    template <class U>
-    PackedAllocator(const PackedAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t count);
-    void deallocate(T* elements, std::size_t count) noexcept;
-
-    friend bool operator==(const PackedAllocator&, const PackedAllocator&) noexcept { return true; }
-};
 
 // A list that remembers its element type. A typed list holds values of that kind, or null.
 // Byte and boolean lists keep 1 byte per element, integer and double lists 8: their elements
@@ -49,9 +32,9 @@ class List {
     using Items =
         std::ranges::transform_view<std::ranges::iota_view<std::size_t, std::size_t>, ElementAt>;
     // Packed elements: bytes, and booleans as 1 or 0; integers; doubles.
-    using Bytes = std::vector<std::uint8_t, PackedAllocator<std::uint8_t>>;
-    using Integers = std::vector<std::int64_t, PackedAllocator<std::int64_t>>;
-    using Doubles = std::vector<double, PackedAllocator<double>>;
+    using Bytes = std::vector<std::uint8_t, ValueAllocator<std::uint8_t>>;
+    using Integers = std::vector<std::int64_t, ValueAllocator<std::int64_t>>;
+    using Doubles = std::vector<double, ValueAllocator<double>>;
 
     // Throws std::invalid_argument for an element that the element type does not accept.
     explicit List(ElementType elementType = ElementType::any, std::vector<Value> items = {});

@@ -3,6 +3,7 @@
 // A map value, and the set of keys that the maps of one kind of record share.
 
 #include "arvex/value/value.h"
+#include "arvex/value/value_allocator.h"
 
 #include <atomic>
 #include <cstddef>
@@ -58,25 +59,6 @@ class MapKeys {
     mutable std::atomic<bool> shared_{false};
 };
 
-// The allocator of a map's values: record memory, as for everything that a box decodes. Defined
-// out of line, for Value alone.
-template <class T>
-class MapValueAllocator {
-  public:
-    using value_type = T;
-
-    MapValueAllocator() noexcept = default;
-    template <class U>
-    MapValueAllocator(const MapValueAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t count);
-    void deallocate(T* values, std::size_t count) noexcept;
-
-    friend bool operator==(const MapValueAllocator&, const MapValueAllocator&) noexcept {
-        return true;
-    }
-};
-
 // A map with keys and values of any kind that iterates in insertion order.
 class Map {
   public:
@@ -113,7 +95,7 @@ class Map {
     };
 
     // In record memory, as the entries of the maps that a box decodes are.
-    using Values = std::vector<Value, MapValueAllocator<Value>>;
+    using Values = std::vector<Value, ValueAllocator<Value>>;
 
     Map() = default;
     // A map of `keys`, shared with the maps that hold them already, and `values` in their
