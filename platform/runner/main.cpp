@@ -24,8 +24,8 @@ namespace {
 constexpr QSize hostSize(1280, 720);
 // The smallest window in which no page cuts anything off: the home page's tone control, whose
 // three equal segments each need the room of the longest label beside the check mark, and the
-// splash's art above its progress bar, whose running indicator stands out of the bar by a pixel.
-constexpr QSize minimumSize(358, 284);
+// splash's art above its progress bar.
+constexpr QSize minimumSize(358, 282);
 
 // The most logical pixels whose device pixels, at `ratio`, fit in the screen's `logical` ones.
 // Qt rounds the screen's device pixels to the nearest logical pixel, and a window's logical

@@ -34,6 +34,8 @@ Page {
             objectName: "splashProgress"
             Layout.fillWidth: true
             Layout.preferredHeight: 2
+            // The style's running indicator is taller than the bar; the bar keeps it inside.
+            clip: true
             indeterminate: true
             Material.accent: ColorScheme.secondary
 

@@ -35,7 +35,7 @@ using tavrel::testing::geometryOf;
 constexpr double scale = 1.5;
 const QSize screen(1440, 1000);
 // The minimum size, in logical pixels.
-const QSize minimum(358, 284);
+const QSize minimum(358, 282);
 const QString splashScreenshot = QStringLiteral(SCREENSHOT_DIR "/splash_at_scale_1.5.png");
 const QString minimumScreenshot = QStringLiteral(SCREENSHOT_DIR "/home_page_at_minimum_size.png");
 
