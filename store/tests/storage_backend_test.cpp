@@ -115,33 +115,68 @@ TEST_F(StorageBackendTest, LoadCutsTheFileAtTheFirstBadFrameAndWritesOnThere) {
 }
 
 // Another program may cut the box file short while it loads, since the lock binds only those
-// who take it: the box opens with the frames that the shorter file holds whole, the file is cut
-// where they end, and writes go on from there.
-TEST_F(StorageBackendTest, FileCutShortDuringTheLoadOpensAsTheShorterFile) {
+// who take it. A cut behind what the load has read leaves the box with the frames that the
+// shorter file holds whole: the file is cut where they end, and writes go on from there. A cut
+// into what the load has read already fails the open, since the index would hold frames that
+// the file no longer does, and leaves the file as the cut left it, for the next open.
+TEST_F(StorageBackendTest, FileCutShortDuringTheLoadOpensAsTheShorterFileOrFails) {
     constexpr std::int64_t kFrameBytes = 1000;
-    std::vector<FrameRef> frames;
-    for (int i = 0; i < 3000; ++i) {
-        frames.push_back(testing::entryOfLength(std::to_string(i).c_str(), kFrameBytes));
+    constexpr auto kBuffer = static_cast<std::int64_t>(FrameIoHelper::kLoadBufferBytes);
+    struct Case {
+        const char* name;
+        std::int64_t cutTo;
+        bool opens;
+        const char* printed;
+    };
+    const Case cases[] = {
+        // Inside a frame that the second load of the buffer would hold whole.
+        {"inside a frame behind the first buffer", 2 * kBuffer + 10, true,
+         "Recovering corrupted box.\n"},
+        {"between two frames behind the first buffer", 1500 * kFrameBytes, true, ""},
+        {"inside the first buffer, which the load has read", kBuffer / 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FrameRef> frames;
+        for (int i = 0; i < 3000; ++i) {
+            frames.push_back(testing::entryOfLength(std::to_string(i).c_str(), kFrameBytes));
+        }
+        writeBoxFile(frames);
+        const std::int64_t kept = c.cutTo / kFrameBytes;
+
+        ::testing::internal::CaptureStdout();
+        std::optional<LoadedBox> box;
+        {
+            const ShrinkingFile shrinking(boxFile(), c.cutTo);
+            if (c.opens) {
+                box = openAndLoad();
+            } else {
+                auto backend = open();
+                Keystore keystore(std::make_unique<ChangeNotifier>());
+                try {
+                    runTask(backend->initialize(registry_, keystore, false));
+                    ADD_FAILURE() << "the load did not fail";
+                } catch (const std::system_error& error) {
+                    EXPECT_EQ(error.code(), std::errc::io_error);
+                }
+                EXPECT_EQ(sizeOf(readFileBytes(boxFile())), c.cutTo);
+                runTask(backend->close());
+                box = openAndLoad();
+            }
+            EXPECT_TRUE(shrinking.shrunk());
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  c.opens ? c.printed : "Recovering corrupted box.\n");
+        EXPECT_EQ(box->keystore->length(), static_cast<std::size_t>(kept));
+        EXPECT_EQ(box->backend->appendPosition(), kept * kFrameBytes);
+        EXPECT_EQ(sizeOf(readFileBytes(boxFile())), kept * kFrameBytes);
+
+        runTask(testing::writeFrames(*box->backend, {entry("next", "after the cut")}));
+        LoadedBox again = reopen(*box);
+        EXPECT_EQ(again.keystore->length(), static_cast<std::size_t>(kept) + 1);
+        EXPECT_EQ(again.keystore->get("next")->offset(), kept * kFrameBytes);
+        runTask(again.backend->close());
     }
-    writeBoxFile(frames);
-    // Inside a frame that the second load of the buffer would hold whole.
-    constexpr auto kCutTo = static_cast<std::int64_t>(2 * FrameIoHelper::kLoadBufferBytes) + 10;
-    constexpr std::int64_t kKept = kCutTo / kFrameBytes;
-
-    const ShrinkingFile shrinking(boxFile(), kCutTo);
-    ::testing::internal::CaptureStdout();
-    LoadedBox box = openAndLoad();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Recovering corrupted box.\n");
-    EXPECT_TRUE(shrinking.shrunk());
-    EXPECT_EQ(box.keystore->length(), static_cast<std::size_t>(kKept));
-    EXPECT_EQ(box.backend->appendPosition(), kKept * kFrameBytes);
-    EXPECT_EQ(sizeOf(readFileBytes(boxFile())), kKept * kFrameBytes);
-
-    runTask(testing::writeFrames(*box.backend, {entry("next", "after the cut")}));
-    LoadedBox again = reopen(box);
-    EXPECT_EQ(again.keystore->length(), static_cast<std::size_t>(kKept) + 1);
-    EXPECT_EQ(again.keystore->get("next")->offset(), kKept * kFrameBytes);
-    runTask(again.backend->close());
 }
 
 TEST_F(StorageBackendTest, DecodingErrorInAFrameWithAGoodChecksumFailsTheLoadAndCutsNothing) {

@@ -60,6 +60,12 @@ std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, K
 
 QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& keystore,
                                                         const TypeRegistry& registry) const {
+    const Loaded loaded = co_await loadFile(std::move(path), keystore, registry);
+    co_return loaded.damaged ? loaded.goodBytes : -1;
+}
+
+QCoro::Task<FrameIoHelper::Loaded> FrameIoHelper::loadFile(QString path, Keystore& keystore,
+                                                           const TypeRegistry& registry) const {
     const std::unique_ptr<RandomAccessFile> file =
         co_await RandomAccessFile::open(std::move(path), RandomAccessFile::Mode::read);
     // A damaged length field asks for at most what is left of the file, never for 4 GiB.
@@ -68,7 +74,7 @@ QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& 
     BinaryReaderImpl reader({}, registry);
     // Set once the buffer holds fewer bytes than the next frame wants: the file has no more.
     bool fileEnded = false;
-    std::int64_t result = -1;
+    std::optional<std::int64_t> unusable;
     for (;;) {
         // The buffer is refilled only between frames, so that each frame lies in it whole; a
         // frame longer than the buffer that holds one packed list, a large byte list say, goes
@@ -96,7 +102,7 @@ QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& 
         if (packed) {
             FrameRef frame = co_await readPackedListFrame(buffer, *packed, start, registry);
             if (frame == nullptr) {
-                result = start;
+                unusable = start;
                 break;
             }
             keystore.insert(std::move(frame), false);
@@ -108,12 +114,12 @@ QCoro::Task<std::int64_t> FrameIoHelper::framesFromFile(QString path, Keystore& 
             break;
         }
         if (!insertFrame(reader, start, keystore)) {
-            result = start;
+            unusable = start;
             break;
         }
     }
     co_await file->close();
-    co_return result;
+    co_return Loaded{unusable.value_or(reader.offset()), unusable.has_value()};
 }
 
 }  // namespace arvex

@@ -34,11 +34,22 @@ class FrameIoHelper : public FrameHelper {
     // loaded as fast within the noise, 4 MiB more slowly (bench/README.md).
     static constexpr std::size_t kLoadBufferBytes = std::size_t{1} << 20;
 
+    // What a load found: the bytes of its good frames, from the file's start up to its first
+    // unusable frame or its end, and whether an unusable frame ended them.
+    struct Loaded {
+        std::int64_t goodBytes;
+        bool damaged;
+    };
+
     // framesFromBytes over the file's content, read forward through one buffer as the frames
     // are decoded. A file that another program cuts short meanwhile is read as the shorter
-    // file: the result is the start of the frame that the cut left incomplete, if any.
+    // file: its good frames end where the cut left a frame incomplete, or where it ends.
     // Failures of the file are the platform's own errors. The helper, `keystore` and `registry`
     // must outlive the task.
+    QCoro::Task<Loaded> loadFile(QString path, Keystore& keystore,
+                                 const TypeRegistry& registry) const;
+    // loadFile's result as framesFromBytes gives it: -1, or the start of the first unusable
+    // frame.
     QCoro::Task<std::int64_t> framesFromFile(QString path, Keystore& keystore,
                                              const TypeRegistry& registry) const;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace arvex {
@@ -53,13 +54,23 @@ QCoro::Task<> StorageBackendVm::initialize(const TypeRegistry& registry, Keystor
         throw std::logic_error("The storage back end has already been initialized.");
     }
     registry_ = &registry;
-    const std::int64_t cut = co_await frameHelper_.framesFromFile(boxFile_, keystore, registry);
-    if (cut != -1) {
+    const FrameIoHelper::Loaded loaded =
+        co_await frameHelper_.loadFile(boxFile_, keystore, registry);
+    // Another program may have cut the file during the load, which the lock does not stop: the
+    // index must hold only frames that the file still holds, and writes go on behind them.
+    if (co_await writeRaf_->length() < loaded.goodBytes) {
+        throw std::system_error(std::make_error_code(std::errc::io_error),
+                                "Cannot load " + boxFile_.toStdString() +
+                                    ": it became shorter than what was read of it");
+    }
+    if (loaded.damaged) {
         // Everything from the first bad frame on goes, good frames behind it included.
         std::cout << "Recovering corrupted box." << std::endl;
-        co_await writeRaf_->truncate(cut);
-        writeRaf_->setPosition(cut);
-        appendPosition_ = cut;
+    }
+    if (loaded.damaged || loaded.goodBytes != appendPosition_) {
+        co_await writeRaf_->truncate(loaded.goodBytes);
+        writeRaf_->setPosition(loaded.goodBytes);
+        appendPosition_ = loaded.goodBytes;
     }
 }
 
