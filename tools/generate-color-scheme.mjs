@@ -5,12 +5,12 @@
 // "onPrimary: ..." as a handler of the property primary.)
 //   node tools/generate-color-scheme.mjs FILE           writes the class's header to FILE
 //   node tools/generate-color-scheme.mjs --check FILE   exits 1 when FILE differs from it
-// Exits 77 (a skipped test) when the package is not installed: `npm ci --prefix tools`.
+// Exits 3 when the package is not installed: `npm ci --prefix tools`.
 
 import { readFile, writeFile } from 'node:fs/promises';
 
 const seed = 0xff0ea5e9;
-const skipped = 77;
+const notInstalled = 3;
 
 // Every colour role of the scheme, in the package's own order; the palettes' key colours are
 // inputs of the algorithm, not roles.
@@ -36,7 +36,7 @@ async function colorUtilities() {
         return await import('@material/material-color-utilities');
     } catch (error) {
         console.error(`@material/material-color-utilities is not installed: ${error.message}`);
-        process.exit(skipped);
+        process.exit(notInstalled);
     }
 }
 

@@ -7,6 +7,9 @@
 #include "arvex/box.h"
 #include "arvex/value.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace tavrel {
 namespace {
 
@@ -47,6 +50,10 @@ std::size_t AdviceLogCsvRows::size() const {
 }
 
 const std::vector<QString>& AdviceLogCsvRows::cells(std::size_t row) const {
+    if (row >= size()) {
+        throw std::out_of_range("No CSV row " + std::to_string(row) + " of " +
+                                std::to_string(size()));
+    }
     if (row == 0) {
         return columns();
     }

@@ -1,10 +1,24 @@
 #include "rules/csv_word.h"
 
+#include <QRegularExpression>
+#include <QString>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace tavrel {
+
+namespace {
+
+// A number as the cells write them, its sign and exponent included: "-0.05", "1e+21",
+// "1735689600000", "-Infinity".
+bool isNumber(QStringView cell) {
+    static const QRegularExpression number(
+        QStringLiteral(R"(^-?(\d+(\.\d+)?(e[+-]\d+)?|Infinity)$|^NaN$)"));
+    return number.match(cell.toString()).hasMatch();
+}
+
+}  // namespace
 
 TextSpan csvWordAt(QStringView row, qsizetype at) {
     at = std::clamp<qsizetype>(at, 0, row.size());
@@ -25,6 +39,9 @@ TextSpan csvWordAt(QStringView row, qsizetype at) {
     }
     if (cell.start == cell.end) {
         return {at, at};
+    }
+    if (isNumber(row.mid(cell.start, cell.end - cell.start))) {
+        return cell;
     }
 
     const qsizetype place = at - cell.start;

@@ -11,6 +11,8 @@ namespace {
 // A row of every kind of cell: a time stamp, a double, an empty cell, a quoted note with a
 // comma, a doubled double quote, a CR and an LF, and a last cell of two words.
 const QString row = QStringLiteral("1735689600000,0.14,,\"a, \"\"b\"\"\r\nc\",x y");
+// Numbers with a sign or an exponent, which word boundaries would cut, then words with them.
+const QString signedRow = QStringLiteral("-0.05,1e+21,-1.5e-7,-Infinity,NaN,-x,1-2");
 
 struct WordCase {
     qsizetype at;
@@ -52,6 +54,16 @@ TEST(CsvWordAt, TakesAWordOfTheCellAtThePlaceAndNeverItsComma) {
     for (const WordCase& c : cases) {
         const TextSpan span = csvWordAt(row, c.at);
         EXPECT_EQ(row.mid(span.start, span.end - span.start), QString::fromUtf8(c.word)) << c.at;
+    }
+    const WordCase signedCases[] = {
+        {0, "-0.05"},    {4, "-0.05"},    {7, "1e+21"},      {9, "1e+21"},
+        {13, "-1.5e-7"}, {18, "-1.5e-7"}, {21, "-Infinity"}, {31, "NaN"},
+        {36, "x"},       {38, "1"},       {40, "2"},
+    };
+    for (const WordCase& c : signedCases) {
+        const TextSpan span = csvWordAt(signedRow, c.at);
+        EXPECT_EQ(signedRow.mid(span.start, span.end - span.start), QString::fromUtf8(c.word))
+            << c.at;
     }
     EXPECT_EQ(csvWordAt(row, 19), (TextSpan{19, 19}));
     EXPECT_EQ(csvWordAt(QString(), 0), (TextSpan{0, 0}));

@@ -41,6 +41,9 @@ int fittingLength(int logical, qreal ratio) {
 // minimum.
 QSize firstSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return hostSize;
+    }
     const QSize available = screen->availableSize();
     const qreal ratio = screen->devicePixelRatio();
     const QSize room(fittingLength(available.width(), ratio),

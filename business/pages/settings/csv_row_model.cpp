@@ -3,7 +3,6 @@
 #include "pages/common/large_text.h"
 #include "rules/list_to_csv.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -103,16 +102,6 @@ qint64 CsvRowModel::rowStart(int row) const {
     requireRow(row, rowCount());
     measureUpTo(row);
     return starts_[static_cast<std::size_t>(row)];
-}
-
-int CsvRowModel::rowAt(qint64 offset) const {
-    const int rows = rowCount();
-    while (starts_.back() <= offset && static_cast<int>(starts_.size()) <= rows) {
-        measureUpTo(static_cast<int>(starts_.size()));
-    }
-    // The row starts last at or before the place.
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return std::clamp(static_cast<int>(after - starts_.begin()) - 1, 0, rows);
 }
 
 void CsvRowModel::measureUpTo(int row) const {

@@ -19,8 +19,8 @@ class CsvRowModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A CSV preview makes its rows.")
-    // How many row texts were made since the rows were set: what they have cost so far. It
-    // changes on every row made, so it has no change signal.
+    // How many row texts were made since the rows were set: what they have cost so far, for
+    // the tests to read. It changes on every row made, so it has no change signal.
     Q_PROPERTY(qint64 madeRows READ madeRows)
 
   public:
@@ -44,9 +44,6 @@ class CsvRowModel : public QAbstractListModel {
     // the rows before it.
     // REQUIRES: 0 <= row <= rowCount(), else std::out_of_range.
     qint64 rowStart(int row) const;
-    // The row that holds the place `offset` of the text, the LF that ends it included; 0 before
-    // the text, rowCount() past the last row's characters. It makes the rows up to it.
-    int rowAt(qint64 offset) const;
     qint64 madeRows() const { return madeRows_; }
 
   signals:

@@ -91,14 +91,6 @@ TEST_F(CsvPreviewTest, ShowsEachRowWithItsLineBreaksKeepingEveryCharacterInPlace
     EXPECT_EQ(rows_.roleNames().value(Qt::DisplayRole), QByteArray("display"));
 }
 
-TEST_F(CsvPreviewTest, FindsTheRowOfEachPlaceItsLineFeedIncluded) {
-    const std::pair<qint64, int> cases[] = {{-1, 0}, {0, 0},  {38, 0}, {39, 1}, {60, 1}, {61, 2},
-                                            {74, 2}, {75, 3}, {91, 3}, {92, 4}, {500, 4}};
-    for (const auto& [offset, row] : cases) {
-        EXPECT_EQ(rows_.rowAt(offset), row) << offset;
-    }
-}
-
 // The rows are made from the logs when they are asked for: new rows cost nothing until shown,
 // a row asked for again right away is not made twice, a row's start makes the rows before it,
 // and the whole text every row once.

@@ -38,7 +38,10 @@ TEST_F(AdviceLogCsvRowsTest, HeaderThenOneRowOfCellsPerLogInKeyOrder) {
     EXPECT_EQ(rows.cells(2), (Cells{"2", "1e+21", "", "", "", "0.4", "", "急, \"x\""}));
     EXPECT_EQ(rows.cells(3), Cells(8));
     EXPECT_THROW(rows.cells(4), std::out_of_range);
+    // Rows taken of nothing have not even the header.
     EXPECT_EQ(AdviceLogCsvRows().size(), 0u);
+    EXPECT_THROW(AdviceLogCsvRows().cells(0), std::out_of_range);
+    EXPECT_THROW(AdviceLogCsvRows().cells(1), std::out_of_range);
 }
 
 TEST_F(AdviceLogCsvRowsTest, RowsShowTheLogsAsTheyWereWhenTaken) {

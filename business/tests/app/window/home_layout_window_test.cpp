@@ -92,8 +92,12 @@ void shootToneControl(AppRunner& runner, LayoutRun& run) {
 // Narrows the window until the advice runs over several lines and grabs it.
 void shootWrappedAdvice(AppRunner& runner, LayoutRun& run) {
     runner.resize(400, 1000);
-    // The layout follows the width at the next frame.
-    QThread::msleep(500);
+    // The layout follows the width at a later frame.
+    for (int look = 0;
+         look < 200 && runner.running() && runner.property("adviceText", "lineCount").toInt() <= 1;
+         ++look) {
+        QThread::msleep(100);
+    }
     // Scrolled into view; the pointer over it changes nothing that is drawn.
     runner.send(QStringLiteral("hover adviceText"));
     run.places["wrapped advice"] = geometryOf(runner, "adviceText");

@@ -86,13 +86,9 @@ struct TextsRun : tavrel::testing::AppRun {
 void useMenu(AppRunner& runner, TextsRun& run, const QString& step, const QString& owner,
              const QString& opening, const QString& closing) {
     runner.send(opening);
-    // Not the runner's long bound: a menu that does not open fails the step soon.
-    QStringList names;
-    for (int look = 0; look < 50 && !names.contains(lastEntry) && runner.running(); ++look) {
-        const QStringList items = runner.itemLines();
-        names = items.isEmpty() ? QStringList() : namesOf(items.last());
-        QThread::msleep(100);
-    }
+    runner.waitForLastItems([](const QStringList& last) { return last.contains(lastEntry); });
+    const QStringList items = runner.itemLines();
+    const QStringList names = items.isEmpty() ? QStringList() : namesOf(items.last());
     QString entries;
     for (const QString& name : names) {
         if (name.startsWith(menuEntry)) {
@@ -113,7 +109,7 @@ void useMenu(AppRunner& runner, TextsRun& run, const QString& step, const QStrin
 // read.
 QString toolTipShown(AppRunner& runner, const QString& expected) {
     QString text;
-    for (int look = 0; look < 50 && runner.running(); ++look) {
+    for (int look = 0; look < 200 && runner.running(); ++look) {
         text = runner.ask(QStringLiteral("tooltip"), QStringLiteral("tooltip "));
         if (text == expected) {
             break;
