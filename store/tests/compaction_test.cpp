@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -270,6 +271,39 @@ TEST_F(CompactionTest, OldBoxFileStaysOpenThroughTheRenameAndIsClosedAfterwards)
 
     runTask(box_.backend->close());
     EXPECT_EQ(openDescriptorsOn(boxFile()), 0);
+}
+
+// The close of the old box file fails after the compaction has ended: the box file is the
+// rewritten one, so later compactions go on, and the box's close reports the failure.
+TEST_F(CompactionTest, FailedCloseOfTheReplacedFileFailsOnlyTheBoxsClose) {
+    const QString canonicalBoxFile = QFileInfo(boxFile()).canonicalFilePath();
+    {
+        const FailingCalls closing(FailingCall::closeReplaced, canonicalBoxFile);
+        runTask(box_.backend->compact(box_.framesToKeep()));
+        const QDeadlineTimer deadline(30'000);
+        while (!closing.failed() && !deadline.hasExpired()) {
+            QThread::msleep(1);
+        }
+        ASSERT_TRUE(closing.failed());
+    }
+    int renames = 0;
+    {
+        const RenameWatch watch(boxFile(), [&] { ++renames; });
+        runTask(box_.backend->compact(box_.framesToKeep()));
+    }
+    EXPECT_EQ(renames, 1);
+    const FrameRef next = entry("d", 4);
+    runTask(testing::writeFrames(*box_.backend, {next}));
+
+    try {
+        runTask(box_.backend->close());
+        FAIL() << "the close succeeded";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::io_error) << error.what();
+    }
+    EXPECT_EQ(openDescriptorsOn(boxFile()), 0);
+    EXPECT_EQ(openDescriptorsOnReplaced(boxFile()), 0);
+    EXPECT_FALSE(QFile::exists(lockFile()));
 }
 
 // The output of a compaction that failed could not be deleted either: the failure is still the

@@ -92,8 +92,8 @@ QCoro::Task<> StorageBackendVm::compact(FrameSource frames) {
 }
 
 QCoro::Task<> StorageBackendVm::runCompaction(FrameSource source) {
-    // The previous compaction's old file is long closed by now; a failure of its close is this
-    // job's, before anything is written.
+    // The old file of the compaction before, closed long since, so that one old file at the
+    // most stays open.
     co_await finishReleasingOldBoxFile();
     readRaf_->setPosition(0);
     BufferedFileReader reader(*readRaf_);
@@ -191,8 +191,9 @@ QCoro::Task<> StorageBackendVm::finishReleasingOldBoxFile() {
         co_return;
     }
     const QFuture<std::exception_ptr> release = *std::exchange(oldBoxFileRelease_, std::nullopt);
-    if (const std::exception_ptr failure = co_await release) {
-        std::rethrow_exception(failure);
+    const std::exception_ptr failure = co_await release;
+    if (!oldBoxFileReleaseFailure_) {
+        oldBoxFileReleaseFailure_ = failure;
     }
 }
 

@@ -153,7 +153,8 @@ QCoro::Task<> StorageBackendVm::_closeInternal() {
     // Every step runs whatever failed before it: a close that stopped half-way would keep the
     // lock until the process ends.
     std::exception_ptr firstFailure;
-    co_await awaitKeepingFirstFailure(finishReleasingOldBoxFile(), firstFailure);
+    co_await finishReleasingOldBoxFile();
+    firstFailure = std::exchange(oldBoxFileReleaseFailure_, nullptr);
     co_await awaitKeepingFirstFailure(closeIfOpen(readRaf_.get()), firstFailure);
     co_await awaitKeepingFirstFailure(closeIfOpen(writeRaf_.get()), firstFailure);
     // Deleted while the lock is held: an open of this box that locks the file after its release

@@ -78,7 +78,9 @@ class StorageBackendVm {
     // Closes the box file that a compaction replaced, without waiting for the close: the file
     // system frees its blocks then. Called once the rewritten file is in place.
     void releaseOldBoxFile(std::unique_ptr<RandomAccessFile> oldBoxFile);
-    // Waits for that close, if one is under way or done, and passes its failure on.
+    // Waits for that close, if one is under way or done, and keeps its failure for the box's
+    // close to report: the file is gone from the box by then, and a compaction that found the
+    // failure would fail a put whose value is written.
     QCoro::Task<> finishReleasingOldBoxFile();
     // _closeInternal, with `closed` completed when it ends, however it ends.
     QCoro::Task<> closeAnnounced(std::shared_ptr<Completion> closed);
@@ -99,6 +101,8 @@ class StorageBackendVm {
     // The close of the box file that the last compaction replaced, awaited by the next
     // compaction and by close.
     std::optional<QFuture<std::exception_ptr>> oldBoxFileRelease_;
+    // The first failure of such a close, which the box's close reports.
+    std::exception_ptr oldBoxFileReleaseFailure_;
     // The encoding buffer, used by one batch after another; a batch takes a copy of its bytes
     // unless it outgrew the buffer.
     std::vector<std::uint8_t> spareBatchBuffer_;

@@ -7,10 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace arvex::testing {
@@ -43,9 +48,35 @@ struct Armed {
     std::vector<std::shared_ptr<Watch>> renameWatches;
 };
 
+// Never destroyed: files are closed until the process ends.
 Armed& armed() {
-    static Armed state;
+    static Armed& state = *new Armed;
     return state;
+}
+
+// Whether a call of this kind is chosen and not yet made, before its path is worked out.
+bool armedFor(FailingCall call) {
+    Armed& state = armed();
+    const std::lock_guard lock(state.mutex);
+    return std::ranges::any_of(state.arms, [call](const std::shared_ptr<Arm>& arm) {
+        return arm->call == call && !arm->failed;
+    });
+}
+
+// The path that a descriptor's file had before it was replaced or deleted, or nothing.
+std::optional<std::string> replacedPathOf(int descriptor) {
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    constexpr std::string_view deleted = " (deleted)";
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+        return std::nullopt;
+    }
+    const std::string_view shown(target.data(), static_cast<std::size_t>(length));
+    if (!shown.ends_with(deleted)) {
+        return std::nullopt;
+    }
+    return std::string(shown.substr(0, shown.size() - deleted.size()));
 }
 
 // Whether this call is a chosen one; it then counts as made.
@@ -131,6 +162,21 @@ int open(const char* path, int flags, ...) {
     }
     static const Open real = next<Open>("open");
     return real(path, flags, mode);
+}
+
+int close(int descriptor) {
+    using Close = int (*)(int);
+    static const Close real = next<Close>("close");
+    if (armedFor(FailingCall::closeReplaced)) {
+        const std::optional<std::string> path = replacedPathOf(descriptor);
+        if (path && takeFailure(FailingCall::closeReplaced, path->c_str())) {
+            // As Linux does, the descriptor goes although the close fails.
+            real(descriptor);
+            errno = EIO;
+            return -1;
+        }
+    }
+    return real(descriptor);
 }
 
 // The C++ library deletes files through remove.

@@ -17,6 +17,8 @@ enum class FailingCall {
     directoryFlush,  // an fsync of any directory; the path is not looked at
     open,            // an open of the path
     remove,          // a removal of the path
+    closeReplaced,   // a close of a descriptor on the file that the path named before a rename
+                     // replaced it or a removal deleted it; the descriptor is released all the same
 };
 
 // While it lives, one call of the chosen kind fails with EIO: the first one after
