@@ -21,7 +21,7 @@ QCoro::Task<std::size_t> BufferedFileReader::loadBytes(std::size_t n) {
     }
     const auto unconsumed = buffer_.begin() + static_cast<std::ptrdiff_t>(bufferOffset_);
     if (buffer_.size() < n) {
-        std::vector<std::uint8_t> larger(n);
+        Buffer larger(n);
         std::copy(unconsumed, unconsumed + static_cast<std::ptrdiff_t>(kept), larger.begin());
         buffer_ = std::move(larger);
     } else {

@@ -5,6 +5,7 @@
 // position, which it takes as file position 0.
 
 #include "io/random_access_file.h"
+#include "memory/record_memory.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -56,7 +57,10 @@ class BufferedFileReader {
 
     RandomAccessFile& file_;
     const std::int64_t start_;
-    std::vector<std::uint8_t> buffer_;
+    // In record memory, so that a buffer grown for a long frame lies on huge pages of its own and
+    // filling it takes one page fault per 2 MiB.
+    using Buffer = std::vector<std::uint8_t, RecordAllocator<std::uint8_t>>;
+    Buffer buffer_;
     std::size_t bufferLimit_ = 0;
     std::size_t bufferOffset_ = 0;
     std::int64_t fileOffset_ = 0;
