@@ -7,13 +7,13 @@
 #include "format/box_format.h"
 #include "format/crc32.h"
 #include "format/nesting_level.h"
+#include "format/stored_elements.h"
 #include "format/stored_numbers.h"
 #include "format/utf8.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -37,17 +37,6 @@ double float64At(std::span<const std::uint8_t> bytes, std::size_t position) {
     double number;
     std::memcpy(&number, bytes.data() + position, kFloat64Bytes);
     return number;
-}
-
-// The packed elements of a list of float64 values, each converted in the one pass over them.
-template <class Packed, class Convert>
-Packed float64Elements(std::span<const std::uint8_t> bytes, Convert convert) {
-    Packed elements;
-    elements.reserve(bytes.size() / kFloat64Bytes);
-    for (std::size_t at = 0; at < bytes.size(); at += kFloat64Bytes) {
-        elements.push_back(convert(float64At(bytes, at)));
-    }
-    return elements;
 }
 
 // Proves most text keys of a map new without comparing them with the earlier keys: each text
@@ -119,14 +108,6 @@ void BinaryReaderImpl::movePast(std::size_t frameBytes) {
     assert(limit_ == byteCount_);
     moveTo({});
     start_ += frameBytes;
-}
-
-std::int64_t BinaryReaderImpl::integerOfStored(double stored) {
-    if (!std::isfinite(stored)) {
-        throw std::domain_error("Cannot convert " + doubleToString(stored).toStdString() +
-                                " to an integer.");
-    }
-    return format::integerOfFloat64(stored);
 }
 
 void BinaryReaderImpl::_requireBytes(std::size_t count) const {
@@ -265,7 +246,7 @@ double BinaryReaderImpl::readDouble() {
 }
 
 std::int64_t BinaryReaderImpl::readInt() {
-    return integerOfStored(readDouble());
+    return format::integerOfStored(readDouble());
 }
 
 std::span<const std::uint8_t> BinaryReaderImpl::viewBytes(std::size_t byteCount) {
@@ -334,24 +315,24 @@ ListRef BinaryReaderImpl::readListOfValues(ElementType elementType, std::size_t 
     return std::make_shared<List>(elementType, std::move(items));
 }
 
+ListRef BinaryReaderImpl::readStoredElements(std::uint8_t typeId) {
+    return StoredElements(typeId, viewElements(StoredElements::elementBytes(typeId))).takeList();
+}
+
 ListRef BinaryReaderImpl::readByteList() {
-    const std::span<const std::uint8_t> bytes = viewElements(1);
-    return List::ofBytes(List::Bytes(bytes.begin(), bytes.end()));
+    return readStoredElements(format::kByteList);
 }
 
 ListRef BinaryReaderImpl::readIntList() {
-    return List::ofIntegers(
-        float64Elements<List::Integers>(viewElements(kFloat64Bytes), &integerOfStored));
+    return readStoredElements(format::kIntegerList);
 }
 
 ListRef BinaryReaderImpl::readDoubleList() {
-    return List::ofDoubles(float64Elements<List::Doubles>(viewElements(kFloat64Bytes),
-                                                          [](double number) { return number; }));
+    return readStoredElements(format::kDoubleList);
 }
 
 ListRef BinaryReaderImpl::readBoolList() {
-    const std::span<const std::uint8_t> bytes = viewElements(1);
-    return List::ofBooleans(List::Bytes(bytes.begin(), bytes.end()));
+    return readStoredElements(format::kBooleanList);
 }
 
 ListRef BinaryReaderImpl::readStringList() {

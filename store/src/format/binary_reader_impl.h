@@ -43,10 +43,6 @@ class BinaryReaderImpl final : public BinaryReader {
     // between frames.
     void movePast(std::size_t frameBytes);
 
-    // The integer of a stored float64, of an integer alone or in a list: towards zero; NaN and
-    // infinities throw std::domain_error, finite values beyond the int64 range saturate.
-    static std::int64_t integerOfStored(double stored);
-
     // The frame that starts at the read position, carrying `frameOffset` as its offset, or
     // nullptr when that frame is unusable (short, impossible length, bad checksum). Decoding
     // failures inside a frame whose checksum matches are thrown.
@@ -92,6 +88,8 @@ class BinaryReaderImpl final : public BinaryReader {
     std::uint32_t readCount(std::size_t minimumElementBytes);
     // The elements of a list of fixed-size elements, after their count.
     std::span<const std::uint8_t> viewElements(std::size_t elementBytes);
+    // A byte, integer, double or boolean list, type id `typeId`: its count, then its elements.
+    ListRef readStoredElements(std::uint8_t typeId);
     template <class ReadElement>
     ListRef readListOfValues(ElementType elementType, std::size_t elementBytes,
                              ReadElement readElement);

@@ -15,6 +15,8 @@ class Crc32 {
     // The CRC-32 of the `length` bytes of `bytes` that begin at `offset`.
     static std::uint32_t compute(std::span<const std::uint8_t> bytes, std::size_t offset,
                                  std::size_t length);
+    // The CRC-32 of the bytes whose CRC-32 is `crc` followed by `bytes`.
+    static std::uint32_t extend(std::uint32_t crc, std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace arvex

@@ -2,8 +2,7 @@
 
 #include "format/binary_reader_impl.h"
 #include "format/box_format.h"
-
-#include <libdeflate.h>
+#include "format/crc32.h"
 
 #include <cstring>
 #include <utility>
@@ -41,18 +40,13 @@ std::optional<std::size_t> keyBytesAt(std::span<const std::uint8_t> bytes, std::
     }
 }
 
-std::size_t elementBytesOf(std::uint8_t typeId) {
-    return typeId == format::kIntegerList || typeId == format::kDoubleList ? sizeof(double) : 1;
-}
-
 }  // namespace
 
 PackedListFrame::PackedListFrame(std::uint32_t length, std::vector<std::uint8_t> head,
-                                 std::size_t keyBytes, std::uint8_t typeId, Elements elements)
+                                 std::size_t keyBytes, StoredElements elements)
     : length_(length),
       head_(std::move(head)),
       keyBytes_(keyBytes),
-      typeId_(typeId),
       elements_(std::move(elements)) {}
 
 std::optional<PackedListFrame> PackedListFrame::begin(std::span<const std::uint8_t> bytes) {
@@ -75,72 +69,28 @@ std::optional<PackedListFrame> PackedListFrame::begin(std::span<const std::uint8
     }
     const std::uint32_t count = uint32At(bytes, typeAt + 1);
     const std::uint64_t frameBytes =
-        headBytes + std::uint64_t{count} * elementBytesOf(typeId) + kChecksumBytes;
+        headBytes + std::uint64_t{count} * StoredElements::elementBytes(typeId) + kChecksumBytes;
     if (frameBytes != length) {
         return std::nullopt;
     }
-    Elements elements;
-    switch (typeId) {
-        case format::kIntegerList:
-            elements = List::Integers(count);
-            break;
-        case format::kDoubleList:
-            elements = List::Doubles(count);
-            break;
-        default:
-            elements = List::Bytes(count);
-            break;
-    }
-    return PackedListFrame(length, {bytes.begin(), bytes.begin() + headBytes}, *keyBytes, typeId,
-                           std::move(elements));
+    return PackedListFrame(length, {bytes.begin(), bytes.begin() + headBytes}, *keyBytes,
+                           StoredElements(typeId, count));
 }
 
 std::span<std::uint8_t> PackedListFrame::elementBytes() {
-    return std::visit(
-        [](auto& elements) {
-            return std::span(reinterpret_cast<std::uint8_t*>(elements.data()),
-                             elements.size() * sizeof(elements[0]));
-        },
-        elements_);
+    return elements_.bytes();
 }
 
 FrameRef PackedListFrame::finish(std::uint32_t checksum, std::int64_t offset,
                                  const TypeRegistry& registry) {
-    // The library's CRC-32 goes on from the running value of the bytes before.
-    const std::span<std::uint8_t> elements = elementBytes();
-    const std::uint32_t computed = libdeflate_crc32(libdeflate_crc32(0, head_.data(), head_.size()),
-                                                    elements.data(), elements.size());
-    if (computed != checksum) {
+    if (Crc32::extend(Crc32::compute(head_, 0, head_.size()), elements_.bytes()) != checksum) {
         return nullptr;
     }
     const std::span<const std::uint8_t> keyBytes =
         std::span(head_).subspan(kLengthFieldBytes, keyBytes_);
     BinaryReaderImpl keyReader(keyBytes, registry);
     Key key = keyReader.readKey();
-    ListRef list;
-    switch (typeId_) {
-        case format::kByteList:
-            list = List::ofBytes(std::get<List::Bytes>(std::move(elements_)));
-            break;
-        case format::kBooleanList:
-            list = List::ofBooleans(std::get<List::Bytes>(std::move(elements_)));
-            break;
-        case format::kDoubleList:
-            list = List::ofDoubles(std::get<List::Doubles>(std::move(elements_)));
-            break;
-        default: {
-            // The elements came as float64s: each becomes its integer where it lies.
-            List::Integers integers = std::get<List::Integers>(std::move(elements_));
-            for (std::int64_t& element : integers) {
-                double stored;
-                std::memcpy(&stored, &element, sizeof(stored));
-                element = BinaryReaderImpl::integerOfStored(stored);
-            }
-            list = List::ofIntegers(std::move(integers));
-            break;
-        }
-    }
-    FrameRef frame = makeFrame(std::move(key), Value(std::move(list)), length_);
+    FrameRef frame = makeFrame(std::move(key), Value(std::move(elements_).takeList()), length_);
     frame->setOffset(offset);
     return frame;
 }

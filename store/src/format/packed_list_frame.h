@@ -5,14 +5,13 @@
 // length costs its bytes once, never a buffer of the frame's length beside them.
 
 #include "arvex/type_registry.h"
-#include "arvex/value/list.h"
 #include "format/frame.h"
+#include "format/stored_elements.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <variant>
 #include <vector>
 
 namespace arvex {
@@ -42,16 +41,13 @@ class PackedListFrame {
     FrameRef finish(std::uint32_t checksum, std::int64_t offset, const TypeRegistry& registry);
 
   private:
-    using Elements = std::variant<List::Bytes, List::Integers, List::Doubles>;
-
     PackedListFrame(std::uint32_t length, std::vector<std::uint8_t> head, std::size_t keyBytes,
-                    std::uint8_t typeId, Elements elements);
+                    StoredElements elements);
 
     std::uint32_t length_;
     std::vector<std::uint8_t> head_;
     std::size_t keyBytes_;
-    std::uint8_t typeId_;
-    Elements elements_;
+    StoredElements elements_;
 };
 
 }  // namespace arvex

@@ -22,6 +22,10 @@ inline std::int64_t integerOfFloat64(double number) {
     return static_cast<std::int64_t>(number);
 }
 
+// The integer of a stored float64, of an integer alone or in a list: integerOfFloat64 of a
+// finite one; NaN and the infinities throw std::domain_error.
+std::int64_t integerOfStored(double stored);
+
 // The whole milliseconds of an instant in microseconds, rounded towards the past, so that
 // -1 microsecond is -1 millisecond.
 inline std::int64_t floorMilliseconds(std::int64_t microseconds) {
