@@ -11,6 +11,9 @@
 
 namespace tavrel {
 
+// What every error about a stored log calls it.
+inline constexpr char adviceLogName[] = "An advice log";
+
 // The key of the log of a save at `ts` (milliseconds since the epoch) in `tone`: "<ts>_<tone>",
 // so that saves of one moment in different tones are kept apart.
 QString adviceLogKey(std::int64_t ts, CoachTone tone);

@@ -1,5 +1,6 @@
 #include "records/advice_log_csv_rows.h"
 
+#include "records/advice_log.h"
 #include "records/app_boxes.h"
 #include "records/cell_text.h"
 #include "records/text_keyed_map.h"
@@ -25,7 +26,7 @@ const std::vector<QString>& columns() {
 // index lets them go.
 struct AdviceLogCsvRows::Logs {
     std::vector<arvex::Value> values;
-    TextKeyedFieldReader fields{columns(), "An advice log"};
+    TextKeyedFieldReader fields{columns(), adviceLogName};
     std::vector<QString> cells = std::vector<QString>(columns().size());
 };
 

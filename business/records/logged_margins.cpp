@@ -1,5 +1,6 @@
 #include "records/logged_margins.h"
 
+#include "records/advice_log.h"
 #include "records/app_boxes.h"
 #include "records/stored_number.h"
 #include "records/text_keyed_map.h"
@@ -15,10 +16,8 @@
 namespace tavrel {
 namespace {
 
-// What every error about a stored log calls it.
-constexpr char logName[] = "An advice log";
-const std::string grossMarginName = std::string(logName) + "'s \"gm\"";
-const std::string operatingMarginName = std::string(logName) + "'s \"om\"";
+const std::string grossMarginName = std::string(adviceLogName) + "'s \"gm\"";
+const std::string operatingMarginName = std::string(adviceLogName) + "'s \"om\"";
 
 }  // namespace
 
@@ -39,13 +38,13 @@ LoggedMargins LoggedMargins::savedAfter(std::int64_t afterMilliseconds) {
     const std::shared_ptr<arvex::Box> box = adviceLogsBox();
     LoggedMargins margins;
     margins.logs_.reserve(box->length());
-    TextKeyedFieldReader fields({"ts", "gm", "om"}, logName);
+    TextKeyedFieldReader fields({"ts", "gm", "om"}, adviceLogName);
     for (const arvex::Value& log : box->values()) {
         const std::vector<const arvex::Value*>& read = fields.read(log);
         std::int64_t ts = 0;
         if (const arvex::Value* stored = read[0]; stored != nullptr && !stored->isNull()) {
             if (!stored->holds<std::int64_t>()) {
-                throw TypeError(std::string(logName) +
+                throw TypeError(std::string(adviceLogName) +
                                 "'s \"ts\" is not an integer: " + stored->toString().toStdString());
             }
             ts = stored->asInt();

@@ -54,9 +54,7 @@ Rectangle {
         // Moves the selection's cursor by rows and shows its row. Nothing selected and the
         // cursor out of view, the selection starts at the first row in view.
         function extendByRows(rows) {
-            const empty = selectionStartRow === selectionEndRow
-                          && selectionStartColumn === selectionEndColumn;
-            if (empty && !shows(selectionEndRow)) {
+            if (!hasSelection && !shows(selectionEndRow)) {
                 const top = Math.max(0, view.indexAt(view.contentX, view.contentY));
                 select(top, 0, top, 0);
             }

@@ -37,7 +37,7 @@ QString CsvPreview::selectedText() const {
         return QString();
     }
     // All of it is the text that the rows keep once made.
-    if (from == Place() && to == Place{rowCount(), 0}) {
+    if (allSelected()) {
         return rows_->text();
     }
     if (from.row == to.row) {
@@ -89,7 +89,7 @@ void CsvPreview::selectRow(int row) {
 }
 
 void CsvPreview::copy() const {
-    if (start() != end()) {
+    if (hasSelection()) {
         QGuiApplication::clipboard()->setText(selectedText());
     }
 }
